@@ -1,0 +1,369 @@
+#include "engine/store/KeyValueStore.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "engine/base/Log.h"
+#include "engine/store/SaveDatabase.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "Store";
+
+std::mutex& defaultPathMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::string& overridePath() {
+    static std::string path;
+    return path;
+}
+
+std::atomic<bool> instanceCreated{false};
+
+std::string homeDirectory() {
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
+        found->pw_dir) {
+        return found->pw_dir;
+    }
+    return ".";
+}
+
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::string path)
+    : path_(std::move(path)), database_(std::make_unique<SaveDatabase>(path_)) {
+    std::lock_guard<std::mutex> dbLock(dbMutex_);
+    if (connectLocked()) {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        logInfo(kTag, "save store %s open with %zu keys", path_.c_str(), presentCount_);
+    }
+}
+
+KeyValueStore::~KeyValueStore() {
+    std::lock_guard<std::mutex> dbLock(dbMutex_);
+    if (pendingWriteCount() > 0 && !flushLocked()) {
+        logError(kTag, "save store %s closed with %zu unsaved changes", path_.c_str(),
+                 pendingWriteCount());
+    }
+    database_.reset();
+}
+
+KeyValueStore& KeyValueStore::getInstance() {
+    static KeyValueStore* const instance = [] {
+        instanceCreated.store(true);
+        return new KeyValueStore(defaultPath());
+    }();
+    return *instance;
+}
+
+void KeyValueStore::setDefaultPath(std::string path) {
+    if (instanceCreated.load()) {
+        logWarning(kTag, "save store already open; ignoring the path %s", path.c_str());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(defaultPathMutex());
+    overridePath() = std::move(path);
+}
+
+std::string KeyValueStore::defaultPath() {
+    {
+        std::lock_guard<std::mutex> lock(defaultPathMutex());
+        if (!overridePath().empty())
+            return overridePath();
+    }
+    return standardPath();
+}
+
+std::string KeyValueStore::standardPath() {
+    namespace fs = std::filesystem;
+    // The XDG base directory rules ignore a relative XDG_DATA_HOME.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path dataHome =
+        (xdg && *xdg == '/') ? fs::path(xdg) : fs::path(homeDirectory()) / ".local/share";
+    const fs::path directory = dataHome / "lumora";
+    std::error_code ec;
+    if (fs::create_directories(directory, ec)) {
+        fs::permissions(directory, fs::perms::owner_all, ec);
+    }
+    if (ec) {
+        logWarning(kTag, "cannot create the save directory %s: %s", directory.c_str(),
+                   ec.message().c_str());
+    }
+    return (directory / kFileName).string();
+}
+
+const KeyValueStore::Entry* KeyValueStore::findPresent(std::string_view key) const {
+    auto it = map_.find(key);
+    if (it == map_.end() || !it->second.present)
+        return nullptr;
+    return &it->second;
+}
+
+bool KeyValueStore::getBoolForKey(std::string_view key, bool defaultValue) const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    const Entry* entry = findPresent(key);
+    return entry ? entry->value.asBool() : defaultValue;
+}
+
+int KeyValueStore::getIntegerForKey(std::string_view key, int defaultValue) const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    const Entry* entry = findPresent(key);
+    return entry ? entry->value.asInt() : defaultValue;
+}
+
+float KeyValueStore::getFloatForKey(std::string_view key, float defaultValue) const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    const Entry* entry = findPresent(key);
+    return entry ? entry->value.asFloat() : defaultValue;
+}
+
+std::string KeyValueStore::getStringForKey(std::string_view key,
+                                           std::string_view defaultValue) const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    const Entry* entry = findPresent(key);
+    return entry ? entry->value.asString() : std::string(defaultValue);
+}
+
+std::optional<StoreValue> KeyValueStore::getValueForKey(std::string_view key) const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    const Entry* entry = findPresent(key);
+    if (!entry)
+        return std::nullopt;
+    return entry->value;
+}
+
+bool KeyValueStore::hasKey(std::string_view key) const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return findPresent(key) != nullptr;
+}
+
+std::size_t KeyValueStore::keyCount() const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return presentCount_;
+}
+
+std::vector<std::string> KeyValueStore::allKeys() const {
+    std::vector<std::string> keys;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        keys.reserve(presentCount_);
+        for (const Node& node : map_) {
+            if (node.second.present)
+                keys.push_back(node.first);
+        }
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+}
+
+KeyValueStore::Entry& KeyValueStore::touch(std::string_view key) {
+    auto it = map_.find(key);
+    if (it == map_.end())
+        it = map_.try_emplace(std::string(key)).first;
+    Node& node = *it;
+    Entry& entry = node.second;
+    entry.version = ++writeCounter_;
+    if (!entry.queued) {
+        entry.queued = true;
+        dirty_.push_back(&node);
+    }
+    if (!entry.present) {
+        entry.present = true;
+        ++presentCount_;
+    }
+    return entry;
+}
+
+void KeyValueStore::setBoolForKey(std::string_view key, bool value) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    touch(key).value = StoreValue::ofBool(value);
+}
+
+void KeyValueStore::setIntegerForKey(std::string_view key, int value) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    touch(key).value = StoreValue::ofInteger(value);
+}
+
+void KeyValueStore::setFloatForKey(std::string_view key, float value) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    touch(key).value = StoreValue::ofFloat(value);
+}
+
+void KeyValueStore::setStringForKey(std::string_view key, std::string_view value) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    StoreValue& stored = touch(key).value;
+    if (stored.type != StoreValueType::String)
+        stored = StoreValue::ofString({});
+    stored.stringValue.assign(value);  // reuses the old string's buffer
+}
+
+void KeyValueStore::deleteValueForKey(std::string_view key) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    // A key missing from the cache still gets a tombstone: it may be on disk (a row that
+    // was not loaded), or, while no file is open, in the file a later flush opens.
+    Entry& entry = touch(key);
+    entry.present = false;
+    --presentCount_;
+    entry.value = StoreValue{};
+}
+
+std::size_t KeyValueStore::pendingWriteCount() const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return dirty_.size();
+}
+
+bool KeyValueStore::isPersistent() const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return persistent_;
+}
+
+StoreOpenReport KeyValueStore::openReport() const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return report_;
+}
+
+std::size_t KeyValueStore::lastFlushRowCount() const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return lastFlushRows_;
+}
+
+std::string KeyValueStore::lastError() const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return lastError_;
+}
+
+bool KeyValueStore::connectLocked() {
+    std::vector<SaveDatabase::Row> rows;
+    StoreOpenReport report;
+    const bool ok = database_->open(rows, report);
+
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    map_.reserve(map_.size() + rows.size());
+    for (SaveDatabase::Row& row : rows) {
+        auto it = map_.find(std::string_view(row.key));
+        if (it == map_.end()) {
+            it = map_.try_emplace(std::move(row.key)).first;
+        } else if (it->second.queued) {
+            continue;  // written while no file was open: the newer value wins
+        }
+        Entry& entry = it->second;
+        if (!entry.present) {
+            entry.present = true;
+            ++presentCount_;
+        }
+        entry.value = std::move(row.value);
+    }
+    report_ = std::move(report);
+    persistent_ = ok;
+    if (!ok) {
+        // SaveDatabase has logged it already.
+        lastError_ = report_.error;
+        failing_ = true;
+    }
+    return ok;
+}
+
+bool KeyValueStore::flushLocked() {
+    if (!database_->isOpen() && !connectLocked())
+        return false;
+
+    std::vector<SaveDatabase::Change> changes;
+    std::vector<std::pair<Node*, std::uint64_t>> taken;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        if (dirty_.empty()) {
+            lastFlushRows_ = 0;
+            noteSuccess();
+            return true;
+        }
+        changes.reserve(dirty_.size());
+        taken.reserve(dirty_.size());
+        for (Node* node : dirty_) {
+            Entry& entry = node->second;
+            // The key is read without the lock below: a node's key never changes and
+            // nodes are erased only by a flush, which cannot run beside this one.
+            changes.push_back({node->first, entry.present, entry.value});
+            taken.emplace_back(node, entry.version);
+            entry.queued = false;
+        }
+        dirty_.clear();
+    }
+
+    std::string error;
+    std::size_t rowsChanged = 0;
+    const bool ok = database_->write(changes, rowsChanged, error);
+
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    if (ok)
+        lastFlushRows_ = rowsChanged;
+    for (auto [node, version] : taken) {
+        Entry& entry = node->second;
+        if (entry.queued)
+            continue;  // changed again during the write: stays pending
+        if (!ok) {
+            entry.queued = true;
+            dirty_.push_back(node);
+        } else if (!entry.present && entry.version == version) {
+            map_.erase(map_.find(std::string_view(node->first)));  // the deletion is on disk
+        }
+    }
+    if (ok) {
+        noteSuccess();
+    } else {
+        noteFailure(error);
+    }
+    return ok;
+}
+
+void KeyValueStore::noteFailure(const std::string& error) {
+    if (!failing_ || error != lastError_) {
+        logError(kTag, "%s; %zu changes stay in memory and the next flush tries again",
+                 error.c_str(), dirty_.size());
+    }
+    lastError_ = error;
+    failing_ = true;
+}
+
+void KeyValueStore::noteSuccess() {
+    if (failing_)
+        logInfo(kTag, "save file %s is written again", path_.c_str());
+    failing_ = false;
+    lastError_.clear();
+}
+
+bool KeyValueStore::flush() {
+    std::lock_guard<std::mutex> dbLock(dbMutex_);
+    return flushLocked();
+}
+
+bool KeyValueStore::checkpoint() {
+    std::lock_guard<std::mutex> dbLock(dbMutex_);
+    if (!flushLocked())
+        return false;
+    std::string error;
+    if (!database_->checkpoint(error)) {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        noteFailure(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

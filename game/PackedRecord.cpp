@@ -1,0 +1,117 @@
+#include "game/PackedRecord.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/SaveKeys.h"
+
+namespace record {
+
+namespace {
+
+int fitField(const char* name, int value, int maximum) {
+    if (value >= 0 && value <= maximum)
+        return value;
+    engine::logError("record", "%s %d does not fit its field (0..%d)", name, value, maximum);
+    return value < 0 ? 0 : maximum;
+}
+
+// A piece of the record, or "" when the record is too short to hold it.
+std::string field(const std::string& record, std::size_t offset, std::size_t width) {
+    if (offset >= record.size())
+        return "";
+    return record.substr(offset, width);
+}
+
+// atoi semantics (leading digits, 0 when there are none) without atoi's undefined
+// behaviour on overflow.
+int toInt(const std::string& text) {
+    errno = 0;
+    long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v > INT_MAX)
+        return INT_MAX;
+    if (v < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+std::string build(const std::string& date, int charaId, int classId, int branchId, int tmeetIndex,
+                  int viewFlag, const std::string& postSeconds) {
+    std::string day = date.substr(0, kDateWidth);
+    if (day.size() < kDateWidth) {
+        engine::logError("record", "date \"%s\" is shorter than five characters", date.c_str());
+        day.resize(kDateWidth, '0');
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s%02d%02d%02d%03d%d", day.c_str(),
+                  fitField("chara id", charaId, 99), fitField("class id", classId, 99),
+                  fitField("branch id", branchId, 99), fitField("tmeet index", tmeetIndex, 999),
+                  fitField("view flag", viewFlag, 9));
+    return std::string(buf) + postSeconds;
+}
+
+std::string build(const std::string& date, int charaId, int classId, int branchId, int tmeetIndex,
+                  int viewFlag, long long postSeconds) {
+    return build(date, charaId, classId, branchId, tmeetIndex, viewFlag,
+                 std::to_string(postSeconds));
+}
+
+std::string getTlDate(const std::string& record) {
+    return record.substr(0, kDateWidth);
+}
+int getCharaId(const std::string& record) {
+    return toInt(field(record, kCharaOffset, kCharaWidth));
+}
+int getClassId(const std::string& record) {
+    return toInt(field(record, kClassOffset, kClassWidth));
+}
+int getBranchId(const std::string& record) {
+    return toInt(field(record, kBranchOffset, kBranchWidth));
+}
+int getTmeetIndex(const std::string& record) {
+    return toInt(field(record, kIndexOffset, kIndexWidth));
+}
+int getViewFlag(const std::string& record) {
+    return toInt(field(record, kViewOffset, kViewWidth));
+}
+int getTmeetPostSec(const std::string& record) {
+    return toInt(field(record, kPostSecOffset, std::string::npos));
+}
+std::string getTmeetNo(const std::string& record) {
+    return field(record, kTmeetNoOffset, kTmeetNoWidth);
+}
+
+bool isAfterFollowerReset(const engine::KeyValueStore& store, const std::string& record) {
+    int initTime = store.getIntegerForKey(saveKey::followerInitTime(getCharaId(record)).c_str(), 0);
+    return initTime < 1 || initTime < getTmeetPostSec(record);
+}
+
+bool isMapExsists(const engine::ValueVector& records, const std::string& record) {
+    const std::string number = getTmeetNo(record);
+    for (const engine::Value& other : records) {
+        if (getTmeetNo(other.asString()) == number)
+            return true;
+    }
+    return false;
+}
+
+void appendTimeLine(engine::KeyValueStore& store, const std::string& record) {
+    int n = store.getIntegerForKey(saveKey::kTimeLineIndex, 0);
+    store.setStringForKey(saveKey::timeLine(n).c_str(), record);
+    store.setIntegerForKey(saveKey::kTimeLineIndex, n + 1);
+}
+
+void appendReplyLine(engine::KeyValueStore& store, int followerId, const std::string& record) {
+    const std::string countKey = saveKey::replyLineIndex(followerId);
+    int n = store.getIntegerForKey(countKey.c_str(), 0);
+    store.setStringForKey(saveKey::replyLine(followerId, n).c_str(), record);
+    store.setIntegerForKey(countKey.c_str(), n + 1);
+}
+
+}  // namespace record
