@@ -242,6 +242,8 @@ SaveDatabase::Attempt SaveDatabase::tryOpen(std::vector<Row>& rows, std::size_t&
 }
 
 SaveDatabase::Attempt SaveDatabase::configure() {
+    // Small pages keep each flush's WAL frame small (applies to new files only).
+    sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
     sqlite3_stmt* raw = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &raw, nullptr);
     Statement statement(raw);
@@ -257,6 +259,11 @@ SaveDatabase::Attempt SaveDatabase::configure() {
     }
     statement.reset();
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return failure(rc, "cannot be configured", fileExisted_);
+    // Checkpoints (the only step that waits for the disk) come every 8000 pages instead
+    // of 1000, and whenever the game goes to the background or quits.
+    rc = sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=8000", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         return failure(rc, "cannot be configured", fileExisted_);
     return {};

@@ -240,7 +240,7 @@ TEST_F(KeyValueStoreTest, ClosingFlushesPendingWrites) {
 TEST_F(KeyValueStoreTest, FlushWritesOnlyChangedKeys) {
     const std::string wal = dbPath() + "-wal";
     auto walFrames = [&]() -> std::uintmax_t {
-        constexpr std::uintmax_t kHeader = 32, kFrame = 24 + 4096;  // default 4 KiB pages
+        constexpr std::uintmax_t kHeader = 32, kFrame = 24 + 1024;  // the store's 1 KiB pages
         const std::uintmax_t size = std::filesystem::file_size(wal);
         if (size < kHeader)
             return 0;
@@ -273,8 +273,8 @@ TEST_F(KeyValueStoreTest, FlushWritesOnlyChangedKeys) {
         ASSERT_TRUE(store->flush());
         steps.push_back({store->lastFlushRowCount(), walFrames()});
     }
-    EXPECT_EQ(storetest::querySql(dbPath(), "PRAGMA page_size"), std::vector<std::string>{"4096"});
-    EXPECT_GT(std::filesystem::file_size(dbPath()), 80u * 4096u) << "the store spans many pages";
+    EXPECT_EQ(storetest::querySql(dbPath(), "PRAGMA page_size"), std::vector<std::string>{"1024"});
+    EXPECT_GT(std::filesystem::file_size(dbPath()), 80u * 1024u) << "the store spans many pages";
     ASSERT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps[0].rows, 3000u);
     EXPECT_EQ(steps[0].walFrames, 0u);
