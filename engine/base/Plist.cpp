@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/base/Log.h"
+
 namespace engine::plist {
 
 namespace {
@@ -88,7 +90,7 @@ bool convert(plist_t node, Value& out, int depth, std::string& error) {
                 if (!child || !convert(child, item, depth + 1, error)) {
                     if (!child)
                         error = "unreadable array item";
-                    error = "[" + std::to_string(i) + "]: " + error;
+                    error.insert(0, formatString("[%u]: ", static_cast<unsigned>(i)));
                     return false;
                 }
                 items.push_back(std::move(item));
@@ -114,7 +116,7 @@ bool convert(plist_t node, Value& out, int depth, std::string& error) {
                     break;
                 Value item;
                 if (!convert(child, item, depth + 1, error)) {
-                    error = std::string(key ? key.get() : "") + ": " + error;
+                    error.insert(0, std::string(key ? key.get() : "") + ": ");
                     ok = false;
                     break;
                 }

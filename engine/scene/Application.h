@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct WindowEvent;
+
+// What the game does at the moments of its life that the platform decides.
+class ApplicationDelegate {
+  public:
+    virtual ~ApplicationDelegate() = default;
+    // The engine is ready (window, renderer, director): set up and run the first scene.
+    // Returning false ends the program.
+    virtual bool applicationDidFinishLaunching() = 0;
+    // The window was minimised, or the program is about to quit.
+    virtual void applicationDidEnterBackground() = 0;
+    // The window was restored.
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+// The desktop frame loop: one window, the mouse as the finger, the wheel for scrolling.
+// Minimising is going to the background and restoring coming back; quitting goes to
+// the background first. While minimised the loop waits for events instead of drawing.
+class Application {
+  public:
+    // Receives keyboard text and IME composition while an edit box wants them.
+    using TextHandler = std::function<void(const WindowEvent&)>;
+
+    // Opens the window, runs the loop until the player quits; returns the exit code.
+    static int runWindowed(ApplicationDelegate& delegate, const std::string& title);
+
+    static void setTextHandler(TextHandler handler);
+    // Asks the window for text input within a rectangle of design points (or stops it).
+    static void startTextInput(float x, float y, float width, float height);
+    static void stopTextInput();
+};
+
+}  // namespace engine

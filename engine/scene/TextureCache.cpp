@@ -1,0 +1,119 @@
+#include "engine/scene/TextureCache.h"
+
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/Director.h"
+
+namespace engine {
+
+namespace {
+constexpr const char* kTag = "TextureCache";
+}
+
+TextureCache& TextureCache::getInstance() {
+    // Never destroyed: sprites released during static destruction may still ask.
+    static TextureCache* instance = new TextureCache();
+    return *instance;
+}
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
+
+Renderer* TextureCache::currentRenderer() {
+    Renderer* renderer = Director::getInstance()->getRenderer();
+    if (renderer == nullptr) {
+        if (!fallback_)
+            fallback_ = std::make_unique<NullRenderer>();
+        renderer = fallback_.get();
+    }
+    if (renderer != owner_) {
+        if (owner_ != nullptr && !textures_.empty()) {
+            logInfo(kTag, "the renderer changed: %zu cached textures dropped", textures_.size());
+        }
+        textures_.clear();
+        failed_.clear();
+        owner_ = renderer;
+        ++generation_;
+    }
+    return renderer;
+}
+
+std::uint64_t TextureCache::refresh() {
+    currentRenderer();
+    return generation_;
+}
+
+std::string TextureCache::keyFor(const std::string& file) const {
+    std::string full = FileUtils::getInstance().fullPathForFilename(file);
+    return full.empty() ? file : full;
+}
+
+std::shared_ptr<Texture> TextureCache::findTexture(const std::string& file) const {
+    if (auto it = textures_.find(file); it != textures_.end())
+        return it->second;
+    if (auto it = textures_.find(keyFor(file)); it != textures_.end())
+        return it->second;
+    return nullptr;
+}
+
+std::shared_ptr<Texture> TextureCache::getTexture(const std::string& file) {
+    Renderer* renderer = currentRenderer();
+    if (file.empty()) {
+        logError(kTag, "cannot load a picture: no file name given");
+        return nullptr;
+    }
+    if (auto it = textures_.find(file); it != textures_.end())
+        return it->second;
+    const std::string full = FileUtils::getInstance().fullPathForFilename(file);
+    if (!full.empty()) {
+        if (auto it = textures_.find(full); it != textures_.end())
+            return it->second;
+    }
+    if (failed_.count(file) != 0)
+        return nullptr;
+
+    std::string error;
+    Image image;
+    if (full.empty()) {
+        error = file + ": picture not found (resource root " +
+                FileUtils::getInstance().getResourceRoot() + ")";
+    } else if (Image::load(full, image, error)) {
+        ++loads_;
+    }
+    if (image.empty()) {
+        logError(kTag, "%s", error.c_str());
+        failed_.insert(file);
+        return nullptr;
+    }
+    std::shared_ptr<Texture> texture = renderer->createTexture(image);
+    if (!texture) {
+        logError(kTag, "%s: the renderer made no texture of %d x %d pixels", full.c_str(),
+                 image.width, image.height);
+        failed_.insert(file);
+        return nullptr;
+    }
+    textures_[full] = texture;
+    return texture;
+}
+
+std::shared_ptr<Texture> TextureCache::addImage(const Image& image, const std::string& key) {
+    Renderer* renderer = currentRenderer();
+    std::shared_ptr<Texture> texture = renderer->createTexture(image);
+    if (!texture) {
+        logError(kTag, "%s: the renderer made no texture of %d x %d pixels", key.c_str(),
+                 image.width, image.height);
+        return nullptr;
+    }
+    textures_[key] = texture;
+    failed_.erase(key);
+    return texture;
+}
+
+void TextureCache::removeAll() {
+    textures_.clear();
+    failed_.clear();
+    ++generation_;
+}
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "engine/scene/Label.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "SceneFixture.h"
+#include "engine/base/FileUtils.h"
+
+using namespace engine;
+
+namespace {
+
+class LabelTest : public SceneFixture {
+  protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        // The font descriptors live with the assets until the build copies them.
+        saved_ = FileUtils::getInstance().getSearchPaths();
+        FileUtils::getInstance().addSearchPath(std::string(LUMORA_SOURCE_DIR) + "/assets/fonts");
+    }
+    void TearDown() override {
+        FileUtils::getInstance().setSearchPaths(saved_);
+        SceneFixture::TearDown();
+    }
+    std::vector<std::string> saved_;
+};
+
+}  // namespace
+
+TEST_F(LabelTest, SizeLinesAndLetters) {
+    auto label = Label::createWithFont("font.fnt", "あいう");
+    ASSERT_NE(label->getFont(), nullptr);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 150);
+    EXPECT_EQ(label->getStringNumLines(), 1);
+    const float oneLine = label->getContentSize().height;
+
+    label->setString("あいう\nえお");
+    EXPECT_EQ(label->getStringNumLines(), 2);
+    EXPECT_FLOAT_EQ(label->getContentSize().width, 150);
+    EXPECT_NEAR(label->getContentSize().height, oneLine + label->getLineHeight(), 1.0);
+
+    label->setString("@zoz こんにちは");
+    label->setMaxLineWidth(200);
+    EXPECT_GE(label->getStringNumLines(), 2);
+    EXPECT_LE(label->getContentSize().width, 200);
+    EXPECT_NE(label->getLetter(0), nullptr);
+    EXPECT_EQ(label->getLetter(4), nullptr) << "a space draws no letter";
+    EXPECT_NE(label->getLetter(5), nullptr) << "letters count characters, not bytes";
+    EXPECT_EQ(label->getLetter(11), nullptr);
+    EXPECT_EQ(label->getStringLength(), 10);
+}
+
+TEST_F(LabelTest, DrawsOneQuadPerVisibleLetterInOneBatch) {
+    Scene* scene = runScene();
+    Label* label = scene->addChild(Label::createWithFont("font.fnt", "炎上 した"));
+    label->setPosition(320, 568);
+    label->getLetter(0)->setVisible(false);
+    advance(1.0f / 60.0f);
+    const RenderStats& stats = director->getRenderer()->lastFrameStats();
+    EXPECT_EQ(stats.triangles, 2 * 3);  // 炎 hidden, the space draws nothing
+    EXPECT_EQ(stats.drawCalls, 1);
+}
+
+TEST_F(LabelTest, MissingFontDrawsNothing) {
+    auto label = Label::createWithFont("no-such-font.fnt", "text");
+    EXPECT_EQ(label->getFont(), nullptr);
+    EXPECT_EQ(label->getContentSize(), Size(0, 0));
+    EXPECT_EQ(label->getLetter(0), nullptr);
+}
