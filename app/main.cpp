@@ -1,8 +1,6 @@
 // The lumora program. Until the screens exist it opens the game's services (resource
 // paths, save store) and a portrait window that answers to the window lifecycle; with
 // --headless it serves save-store commands on standard input.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +12,11 @@
 #include "app/HeadlessCommands.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/Window.h"
+#include "engine/scene/Application.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 
 namespace {
@@ -36,80 +39,49 @@ void reportStore(const engine::KeyValueStore& store) {
     }
 }
 
-// A portrait window at the design aspect ratio, drawn as an empty white client with
-// its blue header bar, until the screens arrive.
-int runWindow() {
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_APP_NAME, "Lumora");
-    // Without a desktop SDL falls back to its offscreen driver, which shows nothing:
-    // only accept that when it was asked for.
-    const char* reason = nullptr;
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        reason = SDL_GetError();
-    } else if (!std::getenv("SDL_VIDEODRIVER")) {
-        const std::string driver = SDL_GetCurrentVideoDriver();
-        if (driver == "offscreen" || driver == "dummy")
-            reason = "no X11 or Wayland display";
+// Until the screens exist: a white client with its blue header bar and the title.
+class PlaceholderApp : public engine::ApplicationDelegate {
+  public:
+    bool applicationDidFinishLaunching() override {
+        using namespace engine;
+        Director* director = Director::getInstance();
+        director->setDesignResolution({640, 1136});
+        director->setAnimationInterval(1.0 / 60.0);
+        auto scene = Scene::create();
+        const Size size = director->getVisibleSize();
+        scene->addChild(LayerColor::create({255, 255, 255, 255}));
+        LayerColor* header =
+            scene->addChild(LayerColor::create({32, 153, 254, 255}, size.width, 116));
+        header->setPosition(0, size.height - 116);
+        Label* title = header->addChild(Label::createWithFont("res/font_bold.fnt", "Lumora"));
+        title->setScale(36 / 50.0f);
+        title->setPosition(size.width / 2, 58);
+        director->runWithScene(std::move(scene));
+        return true;
     }
-    if (reason) {
+    void applicationDidEnterBackground() override {
+        engine::Director::getInstance()->stopAnimation();
+        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
+        store.flush();
+        store.checkpoint();
+    }
+    void applicationWillEnterForeground() override {
+        engine::Director::getInstance()->startAnimation();
+    }
+};
+
+int runWindow() {
+    engine::DisplayProbe probe = engine::Window::probeDisplay();
+    if (!probe.available) {
         std::fprintf(stderr,
                      "lumora: no display is available (%s).\n"
                      "Start it from a desktop session, or run it without a window: "
                      "./build/lumora --headless\n",
-                     reason);
-        SDL_Quit();
+                     probe.reason.c_str());
         return 1;
     }
-    SDL_StopTextInput();
-    SDL_Window* window =
-        SDL_CreateWindow("Lumora", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 400, 710,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
-    if (!renderer) {
-        std::fprintf(stderr, "lumora: cannot open a window: %s\n", SDL_GetError());
-        if (window)
-            SDL_DestroyWindow(window);
-        SDL_Quit();
-        return 1;
-    }
-    engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-    bool running = true, minimised = false;
-    while (running) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            if (event.type == SDL_QUIT)
-                running = false;
-            if (event.type == SDL_WINDOWEVENT) {
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    minimised = true;
-                    store.flush();
-                    store.checkpoint();
-                } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    minimised = false;
-                }
-            }
-        }
-        if (minimised) {
-            SDL_Delay(50);  // a minimised window's present returns at once
-            continue;
-        }
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(renderer, &w, &h);
-        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
-        SDL_RenderClear(renderer);
-        SDL_SetRenderDrawColor(renderer, 32, 153, 254, 255);
-        SDL_Rect header{0, 0, w, w * 116 / 640};
-        SDL_RenderFillRect(renderer, &header);
-        SDL_RenderPresent(renderer);
-    }
-    store.flush();
-    store.checkpoint();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    return 0;
+    PlaceholderApp app;
+    return engine::Application::runWindowed(app, "Lumora");
 }
 
 }  // namespace
