@@ -17,9 +17,13 @@ constexpr float kSamePoint = 1e-4f;
 // gets a short bevel-like tip instead of a long spike.
 constexpr float kMiterLimit = 4.0f;
 
-bool visible(Color4B c) { return c.a != 0; }
+bool visible(Color4B c) {
+    return c.a != 0;
+}
 
-float dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
+float dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
 
 Vec2 normalized(Vec2 v) {
     const float len = v.length();
@@ -38,15 +42,18 @@ std::vector<Vec2> cleanOutline(std::span<const Vec2> points) {
     std::vector<Vec2> out;
     out.reserve(points.size());
     for (Vec2 p : points) {
-        if (out.empty() || out.back().distance(p) > kSamePoint) out.push_back(p);
+        if (out.empty() || out.back().distance(p) > kSamePoint)
+            out.push_back(p);
     }
-    while (out.size() > 1 && out.back().distance(out.front()) <= kSamePoint) out.pop_back();
+    while (out.size() > 1 && out.back().distance(out.front()) <= kSamePoint)
+        out.pop_back();
     float area2 = 0;
     for (std::size_t i = 0; i < out.size(); ++i) {
         const Vec2 a = out[i], b = out[(i + 1) % out.size()];
         area2 += a.x * b.y - b.x * a.y;
     }
-    if (area2 < 0) std::reverse(out.begin(), out.end());
+    if (area2 < 0)
+        std::reverse(out.begin(), out.end());
     return out;
 }
 
@@ -59,9 +66,11 @@ int DrawNode::addPoint(Vec2 p, Color4B color) {
 }
 
 void DrawNode::addFan(std::span<const Vec2> convex, Color4B color) {
-    if (convex.size() < 3) return;
+    if (convex.size() < 3)
+        return;
     const int first = addPoint(convex[0], color);
-    for (std::size_t i = 1; i < convex.size(); ++i) addPoint(convex[i], color);
+    for (std::size_t i = 1; i < convex.size(); ++i)
+        addPoint(convex[i], color);
     for (int i = 1; i + 1 < static_cast<int>(convex.size()); ++i) {
         indices_.insert(indices_.end(), {first, first + i, first + i + 1});
     }
@@ -71,10 +80,12 @@ void DrawNode::drawPolygon(std::span<const Vec2> points, Color4B fillColor, floa
                            Color4B borderColor) {
     const std::vector<Vec2> outline = cleanOutline(points);
     const std::size_t n = outline.size();
-    if (n < 3) return;
+    if (n < 3)
+        return;
     const bool border = borderWidth > 0 && visible(borderColor);
     if (!border) {
-        if (visible(fillColor)) addFan(outline, fillColor);
+        if (visible(fillColor))
+            addFan(outline, fillColor);
         return;
     }
 
@@ -87,13 +98,15 @@ void DrawNode::drawPolygon(std::span<const Vec2> points, Color4B fillColor, floa
         const Vec2 dIn = normalized(cur - prev), dOut = normalized(next - cur);
         const Vec2 nIn(dIn.y, -dIn.x), nOut(dOut.y, -dOut.x);  // outward for counter-clockwise
         Vec2 miter = normalized(nIn + nOut);
-        if (miter == Vec2(0, 0)) miter = nOut;
+        if (miter == Vec2(0, 0))
+            miter = nOut;
         const float along = std::max(dot(miter, nOut), 1.0f / kMiterLimit);
         const Vec2 offset = miter * (half / along);
         inner[i] = cur - offset;
         outer[i] = cur + offset;
     }
-    if (visible(fillColor)) addFan(inner, fillColor);
+    if (visible(fillColor))
+        addFan(inner, fillColor);
     const int base = static_cast<int>(points_.size());
     for (std::size_t i = 0; i < n; ++i) {
         addPoint(inner[i], borderColor);
@@ -118,21 +131,23 @@ void DrawNode::drawRect(Vec2 origin, Vec2 destination, Color4B color, float widt
     drawPolygon(corners, Color4B(0, 0, 0, 0), width, color);
 }
 
-void DrawNode::drawRoundedRect(const Rect& rect, float radius, Color4B fillColor,
-                               float borderWidth, Color4B borderColor) {
+void DrawNode::drawRoundedRect(const Rect& rect, float radius, Color4B fillColor, float borderWidth,
+                               Color4B borderColor) {
     drawPolygon(roundedRectPoints(rect, radius), fillColor, borderWidth, borderColor);
 }
 
 void DrawNode::drawLine(Vec2 from, Vec2 to, Color4B color, float width) {
     const Vec2 dir = normalized(to - from);
-    if (dir == Vec2(0, 0) || width <= 0) return;
+    if (dir == Vec2(0, 0) || width <= 0)
+        return;
     const Vec2 side = Vec2(-dir.y, dir.x) * (width * 0.5f);
     const Vec2 corners[4] = {from - side, to - side, to + side, from + side};
     drawPolygon(corners, color, 0, color);
 }
 
 void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4B color) {
-    if (radius <= 0) return;
+    if (radius <= 0)
+        return;
     const Vec2 d = to - from;
     if (d.length() <= kSamePoint) {
         drawDot(from, radius, color);
@@ -155,7 +170,8 @@ void DrawNode::drawSegment(Vec2 from, Vec2 to, float radius, Color4B color) {
 }
 
 void DrawNode::drawDot(Vec2 center, float radius, Color4B color) {
-    if (radius <= 0) return;
+    if (radius <= 0)
+        return;
     const int pieces = std::max(arcSegments(radius, 2 * kPi), 12);
     std::vector<Vec2> outline;
     outline.reserve(static_cast<std::size_t>(pieces));
@@ -173,7 +189,8 @@ std::vector<Vec2> DrawNode::roundedRectPoints(const Rect& rect, float radius,
     const float y0 = std::min(rect.getMinY(), rect.getMaxY());
     const float y1 = std::max(rect.getMinY(), rect.getMaxY());
     const float r = std::clamp(radius, 0.0f, std::min(x1 - x0, y1 - y0) * 0.5f);
-    if (r <= 0) return {Vec2(x0, y0), Vec2(x1, y0), Vec2(x1, y1), Vec2(x0, y1)};
+    if (r <= 0)
+        return {Vec2(x0, y0), Vec2(x1, y0), Vec2(x1, y1), Vec2(x0, y1)};
     const int pieces = segmentsPerCorner > 0 ? segmentsPerCorner : arcSegments(r, kPi * 0.5f);
     // Corner centres counter-clockwise from the bottom-right, each arc a quarter turn.
     const Vec2 centres[4] = {Vec2(x1 - r, y0 + r), Vec2(x1 - r, y1 - r), Vec2(x0 + r, y1 - r),
@@ -198,7 +215,8 @@ void DrawNode::clear() {
 
 void DrawNode::draw(RenderQueue& queue, const AffineTransform& transform,
                     const VisitState& displayed) {
-    if (indices_.empty()) return;
+    if (indices_.empty())
+        return;
     worldPoints_.resize(points_.size());
     tinted_.resize(colors_.size());
     uvs_.assign(points_.size(), Vec2(0, 0));

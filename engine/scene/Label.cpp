@@ -29,6 +29,10 @@ GlyphAtlas* sharedAtlas() {
 
 }  // namespace
 
+GlyphAtlas* Label::getGlyphAtlas() {
+    return sharedAtlas();
+}
+
 Label::Label() {
     setAnchorPoint({0.5f, 0.5f});
 }

@@ -10,6 +10,7 @@
 namespace engine {
 
 class Font;
+class GlyphAtlas;
 
 // Text in one of the game's font descriptors ("res/font.fnt"). Every measure is in
 // points of the font's nominal size (50): a caller that wants a 25-point label sets
@@ -67,6 +68,9 @@ class Label : public Node {
     int getStringNumLines() const;
     int getStringLength() const;
     Letter* getLetter(int index);
+
+    // The atlas every label draws its glyphs from (nullptr without a renderer).
+    static GlyphAtlas* getGlyphAtlas();
 
     // The laid-out text (positions in the label's space).
     const TextLayout& getLayout() const;
