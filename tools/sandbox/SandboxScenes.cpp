@@ -13,6 +13,8 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Button.h"
@@ -110,22 +112,89 @@ std::unique_ptr<Scene> labelScene() {
     return scene;
 }
 
-// A list of rows in a clipped container that scrolls up and down.
+// A picture made in memory: a vertical gradient between two colours, with a darker
+// two-pixel border when asked.
+std::shared_ptr<Texture> gradientTexture(const std::string& key, int w, int h, Color4B top,
+                                         Color4B bottom, bool border = true) {
+    Image image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4))};
+    for (int y = 0; y < h; ++y) {
+        const float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0.0f;
+        for (int x = 0; x < w; ++x) {
+            const bool edge = border && (x < 2 || y < 2 || x >= w - 2 || y >= h - 2);
+            std::uint8_t* p = &image.pixels[static_cast<std::size_t>((y * w + x) * 4)];
+            p[0] = static_cast<std::uint8_t>(top.r + (bottom.r - top.r) * t) / (edge ? 2 : 1);
+            p[1] = static_cast<std::uint8_t>(top.g + (bottom.g - top.g) * t) / (edge ? 2 : 1);
+            p[2] = static_cast<std::uint8_t>(top.b + (bottom.b - top.b) * t) / (edge ? 2 : 1);
+            p[3] = 255;
+        }
+    }
+    return TextureCache::getInstance().addImage(image, key);
+}
+
+// A clipped list of sprite rows (icon, label, separator from one picture page) that
+// scrolls up and down.
 std::unique_ptr<Scene> clippingScene() {
     auto scene = whiteScene();
+    auto icons = gradientTexture("sandbox:icons", 64, 64, {120, 200, 255, 255}, kBlue);
+    auto line =
+        gradientTexture("sandbox:line", 8, 8, {220, 220, 220, 255}, {220, 220, 220, 255}, false);
     LayerColor* frame = box(scene.get(), Color4B{235, 238, 242, 255}, {40, 300, 560, 500});
     frame->setClippingEnabled(true);
     Node* inner = frame->addChild(Node::create());
     for (int i = 0; i < 12; ++i) {
-        LayerColor* row = box(inner, i % 2 ? kWhite : Color4B{220, 236, 255, 255},
-                              {0, static_cast<float>(i * 90 - 300), 560, 86});
-        box(row, kBlue, {16, 13, 60, 60});
-        Label* l = label(row, "行 " + std::to_string(i + 1), 30, {100, 43});
+        Node* row = inner->addChild(Node::create());
+        row->setContentSize({560, 90});
+        row->setPosition(0, static_cast<float>(i * 90 - 300));
+        Sprite* icon = row->addChild(Sprite::createWithTexture(icons));
+        icon->setPosition(46, 45);
+        icon->setRotation(static_cast<float>(i * 8));
+        Label* l = label(row, "行 " + std::to_string(i + 1), 30, {100, 45});
         l->setAnchorPoint({0, 0.5f});
         l->setColor(Color3B{40, 40, 40});
+        Sprite* separator = row->addChild(Sprite::createWithTexture(line));
+        separator->setAnchorPoint({0, 0});
+        separator->setScale(560.0f / 8.0f, 2.0f / 8.0f);
     }
     inner->runAction(RepeatForever::create(
         Sequence::create(MoveBy::create(1.0f, {0, 400}), MoveBy::create(1.0f, {0, -400}))));
+    return scene;
+}
+
+// A loading bar that fills from the left and a fire gauge that empties from the right.
+std::unique_ptr<Scene> progressScene() {
+    auto scene = whiteScene();
+    auto blue = gradientTexture("sandbox:bar", 400, 32, {120, 200, 255, 255}, kBlue);
+    auto fire = gradientTexture("sandbox:fire", 400, 32, {255, 200, 60, 255}, kFire);
+    struct Bar {
+        std::shared_ptr<Texture> texture;
+        float y;
+        Vec2 midpoint;
+        float from, to;
+    };
+    const Bar bars[] = {{blue, 700, {0, 0.5f}, 0, 100}, {fire, 500, {1, 0.5f}, 100, 25}};
+    for (const Bar& b : bars) {
+        box(scene.get(), {230, 230, 230, 255}, {120, b.y - 16, 400, 32});
+        ProgressTimer* bar =
+            scene->addChild(ProgressTimer::create(Sprite::createWithTexture(b.texture)));
+        bar->setPosition(320, b.y);
+        bar->setMidpoint(b.midpoint);
+        bar->setBarChangeRate({1, 0});
+        bar->setPercentage(b.from);
+        // One point per 0.02 s, as a gauge animation steps.
+        const float step = b.to > b.from ? 1.0f : -1.0f;
+        bar->schedule(
+            [bar, step, to = b.to](float) {
+                float p = bar->getPercentage() + step;
+                if ((step > 0 && p >= to) || (step < 0 && p <= to)) {
+                    p = to;
+                    bar->unschedule("fill");
+                }
+                bar->setPercentage(p);
+            },
+            0.02f, "fill");
+    }
+    label(scene.get(), "読み込み中…", 28, {320, 760});
+    label(scene.get(), "炎上ゲージ", 28, {320, 560});
     return scene;
 }
 
@@ -398,7 +467,8 @@ const std::vector<SandboxScene>& sandboxScenes() {
         {"actions", "move, delay, fade, scale, easing and repeat", actionsScene},
         {"transition", "a fade through white into a new scene", transitionScene},
         {"label", "wrapped Japanese text with coloured letters", labelScene},
-        {"clipping", "a clipped, scrolling list of rows", clippingScene},
+        {"clipping", "a clipped, scrolling list of sprite rows", clippingScene},
+        {"progress", "a loading bar filling and a gauge emptying", progressScene},
         {"layout", "a dialog from a layout file, scaled and faded in", layoutScene},
         {"listview", "a list of rows of different heights, scrolled part-way", listViewScene},
         {"editbox", "edit boxes: placeholder, Japanese text, IME composition", editBoxScene},
