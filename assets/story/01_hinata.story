@@ -1,0 +1,569 @@
+# Follower 1 — ひなた, who opened the tiny café こもれび珈琲 behind the station a year ago.
+# Cheerful, trusting, over-shares. The tutorial follower: her first sets are gentle.
+# Incident if she flames: the anniversary party photo shows her regular ミナミ's face and
+# card, and the "secret" syrup turns out to be grandma's ordinary honey-ginger; the
+# crowd calls it fraud and a privacy breach. Clear: she learns to check before posting.
+# Her set "regulars" releases follower 2 (ミルカ saw the exchange).
+
+follower 1
+name | ひなた＠こもれび珈琲
+id | hinata_komorebi
+gauge 25
+profile
+| 駅裏の小さなカフェ「こもれび珈琲」の店主。
+| 開店してもうすぐ一年。
+| ラテアートと、常連さんのことをつぶやきます。
+| 好きなもの：雨の日の豆の香り、おばあちゃんの字。
+home_profile | 駅裏のカフェ「こもれび珈琲」店主です☆ ラテアート練習中。常連さんと、今日のおすすめのこと。
+normal_end
+| ひなたは、その夜のうちに写真を差し替えた。
+| ミナミさんの顔も、テーブルのカードも、もう写っていない。
+|
+| 「秘伝じゃなくて、おばあちゃんのノートのとおりに、
+| 毎朝ていねいに煮ているだけのシロップです」
+|
+| そう書いた投稿には、派手な拡散もバズもなかった。
+| でも翌朝、ミナミさんはいつもの席で、いつものラテを頼んだ。
+|
+| 「[NAME]さん、あのとき止めてくれて、ありがとう」
+|
+| こもれび珈琲は、二年目も、駅裏で静かに開いている。
+
+first_tmeet image=cafe_counter.jpg rt=3 fav=18
+| 開店一周年まで、あと少し！
+| 駅裏の小さなカフェ「こもれび珈琲」です☆
+| 今日のおすすめは、はちみつ生姜ラテ。
+| はじめましての方も、リプお待ちしてます♪
+
+# ---- Ordinary tmeets, by conversation progress ---------------------------------------
+# Group 0: an ordinary week before the anniversary.
+tmeets 0
+- image=latte_rabbit.jpg fav=24 | 今日のラテアートはうさぎ……のつもりが、常連のミナミさんに「ねこ？」って言われました。ねこです。今日からねこです。
+- fav=12 | 雨の日は、豆を挽いたときの香りがいつもより濃い気がする。お客さんは少ないけど、わたしは雨の日のお店がいちばん好き。
+- fav=9 | 田中のおじいちゃん、今日も「いつもの」。一年間、一度も違うの頼んだことないの、すごい。
+- | 受験生のユウくんが、閉店まで勉強していった。がんばれ。おかわりは、サービス。
+- fav=15 | 開店して一年。赤字の月のほうが多いけど、毎朝シャッターを開けるのが、まだ楽しい。
+
+# Group 1: the anniversary is coming; she is getting carried away.
+tmeets 1
+- fav=31 | 一周年パーティーの準備中！ガーランド、手作りしてます。指が接着剤でべたべた。
+- rt=5 fav=40 | 一周年記念メニュー、決めました。当日まで、ひみつです☆
+- | 最近フォロワーさんが増えてて、通知が鳴るたびにびっくりしてる。みなさん、ありがとうございます！
+- fav=8 | おばあちゃんのノートを久しぶりに開いた。字がやさしくて、ちょっと泣きそうになった。
+- | パーティー、何人来てくれるかな。椅子、足りるかな。
+
+# Group 2: after the party. Whatever happened, she is thinking before she posts.
+tmeets 2
+- | 写真を載せる前に、一回深呼吸することにした。
+- fav=6 | お店を閉めたあと、ひとりでカウンターを拭いてた。いつもより、時間がかかった。
+- | 「お客さんのことを書くのが好き」と「お客さんのことを書いていい」は、違うんだな。
+- fav=11 | 今日も開店しました。いつもの席に、いつもの人がいるのって、当たり前じゃないんだね。
+- | 通知、しばらく切ってます。お店のことは、お店で話そう。
+
+# ---- The conversation ------------------------------------------------------------------
+
+opening -> hello
+| はじめまして、[NAME]さん！フォローありがとうございます☆
+| 駅裏で小さなカフェをやってる、ひなたです。
+| リプって、いつもドキドキしながら返してます。よかったら、お話ししましょう♪
+
+choices hello
+- cool -> hello_kind
+  > はじめまして！お店の写真、すてきですね
+  | はじめまして！お店の写真、すてきですね。木のカウンター、落ち着きそう。
+- warm -> hello_money
+  > カフェって、正直もうかるんですか？
+- hot -> hello_cold
+  > フォロー返しとかしない主義なんで
+  | フォロー返しとかしない主義なんで。よろしく。
+
+reply hello_kind -> latte
+| わあ、ありがとうございます！あのカウンター、父と二人で削ったんです。
+| 褒められると、一日がんばれちゃう。
+
+reply hello_money -> latte
+| えっ、いきなりそこですか（笑）
+| 正直にいうと、ぜんぜんです！でも、楽しいのでセーフです。
+
+reply hello_cold -> latte
+| あ、ぜんぜん大丈夫です！見てくれるだけで、じゅうぶん嬉しいので。
+| ……ちょっとだけ、さみしいけど。
+
+choices latte
+- cool -> latte_cute
+  > かわいい！飲むのがもったいない
+- warm -> latte_cat
+  > うさぎ……？ねこに見える
+  | うさぎ……？ごめん、ねこに見える（笑）
+- hot -> latte_anyone
+  > それくらい、誰でも描けません？
+
+reply latte_cute -> regulars
+| でしょう！……って、自分で言っちゃった。
+| 一年前は、ハートすら描けなかったんですよ。毎朝、練習用に一杯だけ描いてます。
+
+reply latte_cat -> regulars
+| やっぱり！？常連のミナミさんにも「ねこ？」って言われました。
+| もうねこでいいです。今日からねこです。
+
+reply latte_anyone -> regulars
+| ……そうかもしれないです。
+| でも、毎朝一杯ずつ練習して、やっとここまで来たので。
+| ちょっとだけ、褒めてもらえたら嬉しかったな。
+
+# The release chain: a reply from this set brings ミルカ, who reads ひなた's replies.
+choices regulars release
+- cool -> regulars_warm
+  > 常連さんがいるって、いいですね
+- warm -> regulars_more
+  > 常連さんの話、もっと聞きたい！
+  | 常連さんの話、もっと聞きたい！どんな人が来るの？
+- hot -> regulars_expose
+  > 常連さんの写真、載せたらウケそう
+  | 常連さんの写真、載せたらウケそう。顔出しのほうが絶対伸びるって。
+
+reply regulars_warm -> anniversary
+| はい！毎朝来てくれるミナミさんとか、
+| 一年間「いつもの」しか頼まない田中のおじいちゃんとか。
+| あ、そういえば配信者のミルカちゃんって子が、うちの投稿にいいねくれてて。嬉しい！
+
+reply regulars_more -> anniversary
+| えへへ、いっぱいいますよ！
+| 朝いちばんのミナミさんは、いつも窓ぎわ。受験生のユウくんは、閉店まで。
+| 最近、配信者のミルカちゃんって子もリプくれるようになって、にぎやかです。
+
+reply regulars_expose -> anniversary
+| 顔出し……かあ。みんな、写真に撮られるの、平気かな。
+| でも、伸びたら嬉しいのは本当です。ミルカちゃんって配信者の子も、
+| 「顔出すと数字が違う」って言ってたし……。
+
+choices anniversary
+- cool -> anniv_quiet
+  > 一周年、おめでとう！ささやかでも素敵
+- warm -> anniv_party
+  > どうせなら、パーティーしちゃえば？
+- hot -> anniv_big
+  > 一周年なんて、盛ってなんぼだよ
+  | 一周年なんて、盛ってなんぼだよ。派手にやって、拡散してもらわなきゃ。
+
+reply anniv_quiet -> recipe
+| ありがとうございます！ほんとに、あっという間の一年でした。
+| 常連さんだけ呼んで、小さなパーティーをしようかなって思ってます。
+
+reply anniv_party -> recipe
+| パーティー、やりたい！常連さんを呼んで、記念メニューも出して……
+| 考えるだけで、わくわくしてきました。
+
+reply anniv_big -> recipe
+| 盛る……。たしかに、一年に一回だし。
+| 思いきってパーティーして、記念メニューもどーんと出しちゃおうかな！
+
+choices recipe
+- cool -> recipe_grandma
+  > 「おばあちゃんのレシピ」で十分伝わるよ
+  | 「おばあちゃんのレシピ」って書くだけで、十分あったかさが伝わると思う。
+- warm -> recipe_secret
+  > 「秘伝」って響き、いいね
+- hot -> recipe_hype
+  > 「門外不出の秘伝」って盛っちゃえ
+  | 「門外不出の秘伝シロップ」って盛っちゃえ！限定って書けば、みんな食いつくよ。
+
+reply recipe_grandma -> followers special=teaser_honest
+| それ、いいかも。おばあちゃんのノートに書いてある、はちみつ生姜のシロップなんです。
+| 特別なものは何も入ってないけど、毎朝ちゃんと煮てます。
+| 告知、書いてみました！
+
+reply recipe_secret -> followers special=teaser
+| ですよね！「秘伝」って書くと、なんだか特別な感じがして。
+| ほんとは、おばあちゃんのノートのはちみつ生姜なんですけど……ひみつです（笑）
+| 告知、出しちゃいました！
+
+reply recipe_hype -> followers special=teaser
+| 門外不出……！ちょっと大げさかな？でも、言ってみたかったんです、そういうの。
+| 「限定三十杯」って書いて、告知しちゃいました！
+
+choices followers
+- cool -> followers_calm
+  > 数より、来てくれる人を大事にね
+- warm -> followers_ride
+  > すごい反応！この波に乗ろう
+- hot -> followers_push
+  > もっと煽ろう。「早い者勝ち」とか
+  | もっと煽ろう。「早い者勝ち」「二度と出ない」とか書けば、もっと回るって。
+
+reply followers_calm -> photos
+| はい。通知がたくさん来て、ちょっと舞い上がってました。
+| 来てくれる人の顔を思い浮かべて、準備しますね。
+
+reply followers_ride -> photos
+| こんなに拡散されたの、初めてです！知らない人からも「行きたい」って。
+| なんだか、お店がお店じゃないみたい。
+
+reply followers_push -> photos
+| 「二度と出ない」……。ちょっと嘘になっちゃうけど、
+| みんなが楽しみにしてくれるなら、いいのかな。書き足しておきます！
+
+# The fork: she asks her regulars before the party (careful), or plans to post them all.
+choices photos
+- cool -> photos_ask
+  > 写真は、みんなに聞いてからがいいよ
+  | パーティーの写真は、写る人みんなに聞いてからがいいと思う。
+- warm -> photos_some
+  > 載せたい人だけ載せれば？
+  | 載せてもいいって人だけ、載せればいいんじゃない？
+- hot -> photos_all
+  > 全員の笑顔、載せちゃおう
+  | 全員の笑顔、載せちゃおう。そのほうが「愛されてるお店」って感じが出るよ。
+
+reply photos_ask -> ask_minami
+| そっか、そうですよね。当たり前のことなのに、考えてなかった。
+| 明日、常連さんに聞いてみます。
+
+reply photos_some -> ask_minami
+| たしかに！載せたい人だけ、ですね。
+| でも、どうやって聞けばいいんだろう。「載せていい？」って、聞きにくくないですか？
+
+reply photos_all -> plan_big
+| 「愛されてるお店」……！それ、すごく嬉しい響きです。
+| みんな、いつも笑ってくれるし、きっと大丈夫ですよね。
+
+# -- careful branch: four exchanges --
+
+choices ask_minami
+- cool -> minami_shy
+  > 聞きにくくても、聞くのが一番だよ
+- warm -> minami_later
+  > 当日の雰囲気で聞けばいいよ
+- hot -> minami_skip
+  > いちいち聞いてたら、盛り上がらないよ
+
+reply minami_shy -> prep_careful
+| 聞いてみました！ミナミさん、「写真はちょっと苦手で」って。
+| 聞いてよかった。知らなかったです、一年も毎朝会ってたのに。
+
+reply minami_later -> prep_careful
+| 当日かあ。そうですね、そのほうが自然かも。
+| ミナミさん、写真苦手そうだから、気をつけなきゃ。
+
+reply minami_skip -> prep_careful
+| うーん……そうかもしれないけど。
+| ミナミさん、写真苦手そうなんですよね。いつも写りこまないように、すっと動くから。
+
+choices prep_careful
+- cool -> prep_menu
+  > 記念メニュー、どんなの出すの？
+- warm -> prep_help
+  > 準備、手伝えることある？
+  | 準備で手伝えることあったら言ってね。遠くてお店には行けないけど。
+- block -> blocked_rude
+  > 正直、その店すぐつぶれそう
+  | 正直、その店すぐつぶれそう（笑）一周年とか、はしゃいでる場合？
+
+reply prep_menu -> eve_careful
+| 記念メニューは、はちみつ生姜のシロップを使ったラテとスコーン！
+| 前の日の夜から、シロップを大鍋で煮ます。お店じゅう、生姜の匂いになるんですよ。
+
+reply prep_help -> eve_careful
+| えっ、うれしい……！遠くても、そう言ってもらえるだけで百人力です。
+| 記念メニューのシロップは、前の日の夜から大鍋で煮るんです。お店じゅう、生姜の匂いになりますよ。
+
+reply blocked_rude
+| ……そういうこと、言う人なんですね。
+| ごめんなさい。わたし、お店のことを笑われるのは、がまんできないです。
+
+choices eve_careful
+- cool -> eve_nervous
+  > 緊張してる？
+- warm -> eve_nervous
+  > 前日って、わくわくするよね
+- hot -> eve_hype
+  > 当日は実況しようよ、絶対バズる
+  | 当日は一時間ごとに実況しようよ。写真いっぱい上げれば、絶対バズる。
+
+reply eve_nervous -> party_day
+| 緊張してます！でも、わくわくのほうが大きいかな。
+| 明日は忙しくて、たぶんずっとスマホ見られないです。終わったら報告しますね。
+
+reply eve_hype -> party_day
+| 実況……できるかなあ。手がシロップでべたべたかも（笑）
+| 明日はたぶん、ずっとスマホ見られないです。終わったら報告しますね！
+
+# -- reckless branch: three exchanges --
+
+choices plan_big
+- cool -> plan_think
+  > でも、一応聞いてからにしない？
+- warm -> plan_menu
+  > 記念メニューは「秘伝」推しでいこう
+- hot -> plan_menu
+  > 写真はテーブルごと撮ると映えるよ
+  | 写真はテーブルごと撮ると映えるよ。飲みかけのカップとか、お財布とか、生活感が出るし。
+
+reply plan_think -> eve_big
+| うーん、聞いたほうがいいのかな……。
+| でも、今さら「写真いい？」って聞くの、ちょっと照れくさいんですよね。当日でいいかな。
+
+reply plan_menu -> eve_big
+| 了解です！テーブルいっぱいに、ラテとスコーンと、みんなの笑顔。
+| 想像しただけで、いい写真になりそう。
+
+choices eve_big
+- cool -> eve_big_calm
+  > 楽しんでね。写真はあとで考えよう
+- warm -> eve_big_calm
+  > 明日、がんばってね！
+- hot -> eve_big_hot
+  > 終わったらすぐ上げてね。熱いうちに
+  | 終わったらすぐ上げてね。熱いうちに出さないと、バズは逃げるから。
+
+reply eve_big_calm -> party_day
+| ありがとうございます！明日はたぶん、ずっとスマホ見られないです。
+| 終わったら、いちばんに報告しますね。
+
+reply eve_big_hot -> party_day
+| 熱いうちに、ですね！わかりました。
+| 明日はずっとバタバタだと思うので、終わったら、すぐに。
+
+# -- the party --
+
+choices party_day
+- cool -> party_tired
+  > おつかれさま！どうだった？
+- warm -> party_tired
+  > 一周年、おめでとう！
+- hot -> party_numbers
+  > で、何人来たの？数字は？
+  | で、何人来たの？売上とか、数字で教えてよ。
+
+reply party_tired -> the_photo
+| ただいまです……！三十人以上来てくれました。シロップ、全部なくなりました！
+| 一枚、すごくいい写真が撮れたんです。見てもらえますか？
+
+reply party_numbers -> the_photo
+| 数字……三十二人です！シロップは完売です。
+| それより、一枚すごくいい写真が撮れたんです。見てもらえますか？
+
+choices the_photo
+- cool -> photo_stop
+  > 待って、テーブルにカード写ってない？
+  | ちょっと待って。手前のテーブル、カード写ってない？名前、読めちゃうかも。
+- warm -> photo_blur
+  > いい写真！一応、顔はぼかしたら？
+- hot -> photo_raw
+  > 最高の一枚。そのまま載せよう
+  | 最高の一枚じゃん。ぼかしたら台無しだよ、そのまま載せよう。
+
+reply photo_stop -> critics special=photo_blurred
+| ……ほんとだ。ミナミさんのカード。名前まで、はっきり。
+| 全然気づかなかった。ぼかして、カードは切り取って載せました。
+| 言ってもらえなかったら、そのまま出してました。
+
+reply photo_blur -> critics special=photo_blurred
+| そうですね、顔はぼかしておきます！
+| ……あれ、手前のテーブルのカード、ミナミさんのだ。切り取っておこう。
+| 載せました！
+
+reply photo_raw -> critics special=photo_raw
+| ですよね！みんなの笑顔、そのまま残したい。
+| 載せちゃいました！もう、いいねが付きはじめてる……！
+
+choices critics
+- cool -> critics_truth
+  > 気にしないで。本当のことを書けばいい
+  | 気にしないで。言われて困ることがあるなら、本当のことを書けばいいと思う。
+- warm -> critics_ignore
+  > アンチでしょ、スルーでいいよ
+- block -> blocked_fake
+  > 店も客も、全部盛ってるんでしょ？
+  | ていうか、店も客も全部盛ってるんでしょ？さっきの写真もサクラっぽいし（笑）
+
+reply critics_truth -> confess
+| 知らない人から、リプがいっぱい来てて。
+| 「ただのはちみつ生姜で記念メニューとか」「写真の客、サクラでしょ」って。
+| 本当のこと……。わたし、何を書けばいいんだろう。
+
+reply critics_ignore -> confess
+| スルー……できるかな。知らない人から、リプが止まらなくて。
+| 「ただのはちみつ生姜」「サクラ乙」って。
+| ……はちみつ生姜なのは、本当なんです。おばあちゃんのノートのとおりの。
+
+reply blocked_fake
+| サクラなんて、いません。みんな、本当に来てくれたんです。
+| あなたとは、もうお話しできないです。さようなら。
+
+choices confess
+- cool -> confess_honest
+  > おばあちゃんのレシピだって、そのまま書こう
+  | それでいいんだよ。おばあちゃんのレシピで、毎朝煮てるって、そのまま書こう。
+- warm -> confess_hide
+  > わざわざ言わなくても、バレないよ
+- hot -> confess_fight
+  > 逆ギレしよう。「文句あるなら来るな」
+  | 逆ギレでいいよ。「文句あるなら来るな」って書いちゃえ。
+
+reply confess_honest -> minami_call
+| おばあちゃんのノートのこと、ちゃんと書いてみます。
+| 特別なものは何も入ってない、毎朝煮てるだけのシロップだって。
+| 特別なお店に、見せたかったんです。たぶん、ずっと。
+
+reply confess_hide -> minami_call
+| バレない……かな。もう、半分バレてる気もするけど。
+| 何も書かないでおきます。今は、それが精いっぱい。
+
+reply confess_fight -> minami_call
+| 「文句あるなら来るな」……。
+| 書いちゃいました。手が、ちょっと震えてます。
+
+choices minami_call
+- cool -> minami_sorry
+  > まず、ミナミさんに謝りに行こう
+- warm -> minami_fine
+  > ミナミさんも喜んでたって言えば？
+  | ミナミさんも、パーティー楽しんでたって言えば大丈夫だよ。
+- hot -> minami_blame
+  > 写りこんだほうが悪いでしょ
+  | 正直、自分から写りこんだほうが悪いでしょ。
+
+reply minami_sorry -> apology
+| ミナミさんから、メッセージが来ました。「写真のこと、ちょっとだけ話したい」って。
+| 明日の朝、開店前に会ってきます。ちゃんと、謝ります。
+
+reply minami_fine -> apology
+| ミナミさんから、「写真のこと、ちょっとだけ話したい」ってメッセージが。
+| 喜んでた……のかな。わたし、ちゃんと見てなかったかもしれない。
+
+reply minami_blame -> apology
+| ……ミナミさんは、写りこんだんじゃないです。わたしが撮ったんです。
+| 「写真のこと、ちょっとだけ話したい」って、メッセージが来てます。
+
+choices apology
+- cool -> apology_good
+  > その文、すごく誠実だと思う
+  | 読んだよ。飾ってなくて、すごく誠実だと思う。
+- warm -> apology_long
+  > ちょっと謝りすぎじゃない？
+- hot -> apology_never
+  > 謝ったら負けだよ
+  | 謝ったら負けだよ。認めたら、もっと叩かれる。
+
+reply apology_good -> matome
+| ありがとうございます。何回も書き直しました。
+| 上手な文じゃないけど、お店で話すみたいに書きました。
+
+reply apology_long -> matome
+| 謝りすぎ……かな。何に謝ればいいのか、わからなくなってきて。
+| 全部に謝っちゃいました。
+
+reply apology_never -> matome
+| 負け……。勝ち負けなのかな、これ。
+| 下書きのまま、消しました。何も出してないです。
+
+choices matome
+- cool -> matome_forget
+  > まとめなんて、すぐ忘れられるよ
+- warm -> matome_ad
+  > むしろ宣伝になってるじゃん
+- hot -> matome_more
+  > どうせなら、もっと燃やして有名になろ
+  | どうせなら、もっと燃やして有名になっちゃえば？炎上商法ってやつ。
+
+reply matome_forget -> tomorrow
+| まとめサイトに載ってるって、知り合いから連絡が来ました。
+| すぐ忘れられる……ですよね。忘れられたいです、今は。
+
+reply matome_ad -> tomorrow
+| 宣伝……。まとめのコメント欄、見ちゃいました。
+| お店の場所まで書いてあって。宣伝には、見えなかったです。
+
+reply matome_more -> tomorrow
+| 有名になりたかったわけじゃないんです。
+| 毎朝来てくれる人が、毎朝来てくれたら、それでよかったのに。
+
+choices tomorrow
+- cool -> tomorrow_open
+  > 明日も、お店開ける？
+- warm -> tomorrow_open
+  > しばらく休んでもいいんじゃない？
+- hot -> tomorrow_close
+  > もう店、たたんだほうがいいかもね
+  | 正直、もう店たたんだほうがいいかもね。この辺じゃ、ずっと言われるよ。
+
+reply tomorrow_open -> goodbye
+| 開けます。シャッターを開けるのが、まだ楽しいうちは。
+| ミナミさんと話して、決めました。今日は、ここまで。ありがとうございました。
+
+reply tomorrow_close -> goodbye
+| ……考えます。今日は、もう何も考えられないけど。
+| [NAME]さん、ここまで話を聞いてくれて、ありがとうございました。
+
+choices goodbye
+- end special=clear_morning
+  > また、お店の話を聞かせてね
+- end special=clear_morning
+  > いつか、こもれび珈琲に行くね
+- end special=clear_morning
+  > じゃあね、炎上カフェさん
+
+# ---- Special tmeets --------------------------------------------------------------------
+
+special teaser_honest
+- image=syrup_jar.jpg rt=8 fav=52 | 一周年パーティー、やります！記念メニューは、おばあちゃんのノートのとおりに煮る「はちみつ生姜シロップ」のラテ。特別なものは入ってないけど、毎朝ていねいに作ってます☆
+
+special teaser
+- image=syrup_jar.jpg rt=340 fav=1210 detail=teaser_thread | 【一周年記念】こもれび珈琲の秘伝シロップ、当日限定で解禁します！門外不出のレシピ、この日だけ☆ 限定三十杯、早い者勝ちです！
+- mob=matome | 【話題】駅裏カフェの「門外不出の秘伝シロップ」が一日限定で解禁へ　期待の声
+
+special photo_blurred
+- image=party_blur.jpg rt=12 fav=96 | 一周年パーティー、来てくださったみなさん、本当にありがとうございました！写真は、写ってもいいよって言ってくれた方だけ。二年目も、よろしくお願いします。
+
+special photo_raw
+- image=party_photo.jpg rt=520 fav=1840 detail=photo_thread | 一周年パーティー、ありがとうございました！みんなの笑顔、全部のせちゃいます☆ こもれび珈琲は、こんなに愛されてます！
+- mob=tokutei | 手前のテーブル、カード写ってる。名義まで読める
+
+special clear_morning
+- fav=38 | 今日も開店しました。いつもの席に、いつもの人。いつものラテは、ねこの顔。
+- mob=minami | こもれび珈琲、今朝も窓ぎわの席で。ここのはちみつ生姜、秘伝じゃないけど世界一です
+
+# Posted when she appears: her hello, and the crowd noticing her.
+special welcome release
+- fav=14 | 新しくフォローしてくれた方、ありがとうございます！こもれび珈琲は、駅裏の小さなカフェです。はちみつ生姜ラテ、飲みに来てね☆
+- mob=student | 駅裏のカフェの人、リプ全部に返してて偉い。俺はレポートの返信すらできてない
+
+# ---- Threads under special tmeets -------------------------------------------------------
+
+thread teaser_thread
+- mob=yaji_a | 門外不出（笑）どこで修行したの？
+- | 修行はしてないです、おばあちゃんのノートです！
+- mob=expert | 「秘伝」と書くなら、何が秘伝なのか説明すべきでしょうね。景品表示の観点からも
+- mob=nani | なにがあったの？シロップ？
+- mob=minami | 当日、楽しみにしてます。いつもの席、空けといてね
+
+thread photo_thread
+- mob=tokutei | 手前のテーブル、カード写ってる。名義まで読める
+- mob=yaji_b | 顔も全員そのまま？許可とってんの？
+- mob=matome | これは……保存しました
+- mob=mama | お客さんの顔を勝手に載せるのは、ちょっと……
+- mob=aori | 秘伝シロップ、どう見てもはちみつ生姜で草
+- | 待ってください、いま消します、ごめんなさい
+- mob=minami | ……これ、わたしのカードだ
+
+# ---- After a clearing ------------------------------------------------------------------
+
+end_tmeets
+- fav=20 | 写真を載せる前に、写っている人に聞く。それだけのことを、一年目に教えてもらいました。
+- image=latte_rabbit.jpg fav=33 | 今日のラテアートは、ねこです。最初からねこです。
+- fav=17 | 田中のおじいちゃんが、初めて「いつもの」以外を頼んだ。はちみつ生姜ラテ。「うまいな」って。
+- | 開店二年目。赤字の月はまだ多いけど、シャッターを開けるのは、やっぱり楽しい。
+
+# ---- The crowd's pile-on when she flames -----------------------------------------------
+
+reactions
+- mob=matome | 【炎上】駅裏カフェの一周年パーティー写真に常連客のカード　記念シロップの"正体"も話題に
+- mob=tokutei | カードの名義、拡大したら読めた。店主がぼかした版じゃなくて、お客さんが上げてた別アングルのほう
+- mob=yaji_b | 店主のリプ、全部スクショされてまとめに貼られてる。消しても無駄
+- mob=aori | 一周年記念シロップの正体、ただのはちみつ生姜で草。スーパーで売ってる
+- mob=mama | 個人情報の扱いが軽すぎる。飲食店を経営する資格がないと思います
+- mob=expert | これは二つの問題が重なった典型例です。①プライバシー②優良誤認。順に解説します（長文）
+- mob=nani | なにがあったの？カフェ？
+- mob=yaji_a | 地図アプリの口コミ、星1で埋まってて草。行ったこともない人たちの星
+- mob=minami | お店のことを悪く言うのは、やめてください。わたしは、あのお店が好きでした

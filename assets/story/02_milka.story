@@ -1,0 +1,620 @@
+# Follower 2 — ミルカ, nineteen, streams songs and chat after her convenience-store shifts
+# and counts every follower on the way to a thousand. Sweet, quick, sometimes bitter.
+# Incident if she flames: in her 24-hour stream she turns a small stumble into a "sprain"
+# and keeps the bandage on for the numbers; a backstage clip shows her laughing; the fans
+# turn. Clear: she owns up and decides to sing for the few who stay.
+# Her set "numbers" releases follower 3 (係長 lurks in her replies at night).
+
+follower 2
+name | ミルカ☆配信中
+id | milka_live
+gauge 35
+profile
+| 歌とおしゃべりの配信をしてる、ミルカです♡
+| 夜はコンビニ、そのあと配信。
+| 目標：フォロワー1000人！（いま412人）
+| 推してくれたら、いちばん大きい声で歌うね。
+home_profile | 歌とおしゃべりの配信者♡ 毎晩23時から。目標フォロワー1000人！ 推してくれる人、大募集中☆
+normal_end
+| その夜の配信の同時視聴は、三人だった。
+|
+| 「足、もう痛くないです。ほんとは、最初からそんなに痛くなかった。
+| 数字が増えるのがうれしくて、やめられなくなりました。ごめんなさい」
+|
+| そう言って頭を下げたあと、ミルカは一曲だけ歌った。
+| 三人のうちのひとりは、ずっと推してくれていたタケさんだった。
+|
+| 「[NAME]、見てた？
+| 三人のために歌うの、千人の前で泣くより、ずっと声が出たよ」
+
+first_tmeet image=milka_stream.jpg rt=4 fav=27
+| 今夜も23時から配信するよっ！
+| 初見さん大歓迎♡ フォロワー1000人まで、あと588人！
+| 一緒に数えてくれる人、募集中☆
+
+# ---- Ordinary tmeets -------------------------------------------------------------------
+# Group 0: the climb; every follower counts.
+tmeets 0
+- fav=19 | 今日のシフト、レジで寝そうになった。夜の配信のために、昼はがまん。
+- rt=2 fav=33 | フォロワー413人になった！！一人増えるたびに、ちゃんと名前見てるよ♡
+- fav=8 | 歌の練習、お隣さんに壁ドンされた。ドラマのほうじゃなくて。
+- | 同接（同時視聴）5人。でも5人とも、最後までいてくれた。ありがと〜
+- fav=21 | いつか大きい箱で歌いたい。いまはワンルームの、押し入れの前。
+
+# Group 1: the big project and what it does to her.
+tmeets 1
+- rt=12 fav=64 | 大型企画、準備中！ぜったい見てね、ぜったいだよ☆
+- fav=15 | 数字が増えるのって、こわいくらいうれしい。
+- | コメントが速すぎて、全部読めない。読めないのに、うれしい。
+- fav=5 | 配信を切ったあとの部屋、静かすぎて、ちょっと苦手。
+- | お母さんから「ちゃんと寝てる？」ってメッセージ。寝てます。たぶん。三時間くらい。
+
+# ---- The conversation -----------------------------------------------------------------
+
+opening -> hello
+| フォローありがと〜♡ 配信者のミルカです！
+| ひなたさんのところで[NAME]のリプ見て、気になってフォローしちゃった。
+| よかったら、お話ししよ☆
+
+choices hello
+- cool -> hello_song
+  > 配信見たよ。歌、うまいね
+  | 配信、ちょっとだけ見たよ。歌、うまいね。
+- warm -> hello_count
+  > いま、フォロワー何人？
+- hot -> hello_many
+  > 配信者って、何人目のフォローだろ（笑）
+
+reply hello_song -> count
+| えっ、見てくれたの！？うれしすぎる……
+| 昨日の、音程ちょっと外したとこ、聞かなかったことにして♡
+
+reply hello_count -> count
+| いまね、412人！目標は1000人。
+| お誕生日までに届きたいんだ。来月なの。
+
+reply hello_many -> count
+| あはは、配信者いっぱいいるもんね。
+| でも、そのなかでミルカを見つけてくれたなら、それはもう運命だよっ。
+
+choices count
+- cool -> count_slow
+  > 412人って、すごいことだよ
+- warm -> count_help
+  > 1000人、いけるよ。応援する
+- hot -> count_buy
+  > 買えば？フォロワー売ってるらしいよ
+  | フォロワー、買えば？広告でよく見るじゃん、1000人からお届けとか。
+
+reply count_slow -> numbers
+| そうかな……。412人、ひとりずつ増えたんだよね。
+| 最初の一人は、お母さんだったんだ（笑）
+
+reply count_help -> numbers
+| ほんと！？じゃあ[NAME]は、今日からミルカの宣伝部長ね♡
+| ……なんて。言ってくれるだけで、うれしい。
+
+reply count_buy -> numbers
+| 買う……考えたこと、ないって言ったらうそになる。
+| でも、買った1000人は、ミルカの歌、聞いてくれないでしょ。たぶん。
+
+# The release chain: a reply from this set brings 係長, who reads her replies at night.
+choices numbers release
+- cool -> numbers_people
+  > 数字より、見てくれてる人を見て
+- warm -> numbers_matter
+  > 数字も大事だよね、正直
+- hot -> numbers_all
+  > 数字がない配信者は、いないのと同じ
+  | 数字がない配信者って、いないのと同じだよ。厳しいけど。
+
+reply numbers_people -> konbini
+| ……うん。見てくれてる人、ね。
+| 毎晩来てくれるタケさんって人がいて、いつも最初にコメントくれるの。
+| あ、深夜にいつもいいねくれる「係長」って人もいる。誰なんだろ（笑）
+
+reply numbers_matter -> konbini
+| だよね！数字がないと、誰にも見つけてもらえないもん。
+| 深夜にいつもいいねくれる「係長」って人、あの人も数字の一人なのかな。
+
+reply numbers_all -> konbini
+| ……いないのと同じ、か。
+| 同接5人の夜とか、ほんとに自分がいないみたいな気持ちになる。
+| 深夜にいいねくれる「係長」って人だけが、いる証拠みたい。
+
+choices konbini
+- cool -> konbini_tired
+  > バイトと配信、両方えらいよ
+- warm -> konbini_story
+  > コンビニで面白いことあった？
+- hot -> konbini_quit
+  > バイトやめて配信一本にしたら？
+  | バイトなんかやめて、配信一本にしなよ。本気ならそれくらいしないと。
+
+reply konbini_tired -> hater
+| えへへ、ありがと。レジで寝そうになるけどね。
+| 今日、常連のおじいちゃんに「歌の人？」って言われた！バレてた！
+
+reply konbini_story -> hater
+| あるある！今日、常連のおじいちゃんに「歌の人？」って言われたの。
+| 配信、見てくれてたんだって。レジで泣きそうになった。
+
+reply konbini_quit -> hater
+| 一本……できたらいいけど、家賃がね（笑）
+| でも、本気じゃないって思われるのは、くやしいな。
+
+choices hater
+- cool -> hater_hold
+  > ひどいコメントは、見なくていいよ
+- warm -> hater_reply
+  > 言い返しちゃえば？
+- hot -> hater_right
+  > でも、一理あるかもね
+  | でも、そのコメントも一理あるかもね。歌、まだまだだし。
+
+reply hater_hold -> collab
+| 昨日、「下手。やめれば」ってコメントが来て。
+| 見なくていい……うん。見ちゃうんだけどね、なぜか一番に。
+
+reply hater_reply -> collab
+| 昨日、「下手。やめれば」ってコメントが来たの。
+| 言い返したら、その人、もっと来そうでこわいな……。
+
+reply hater_right -> collab
+| ……そっか。「下手。やめれば」って、一理あるのかな。
+| ちょっと、今日は歌う元気ないかも。
+
+choices collab
+- cool -> collab_own
+  > 自分のペースでいいと思う
+- warm -> collab_again
+  > もう一回、お願いしてみたら？
+- hot -> collab_use
+  > 大物の名前、勝手に出しちゃえ
+  | 大物の名前、タグに勝手に入れちゃえ。それだけで検索に出るよ。
+
+reply collab_own -> buzz
+| 登録者十万人の配信者さんに、コラボのお願い送ったんだ。既読のまま、返事なし。
+| 自分のペース、か。……ペース、遅すぎないかな。
+
+reply collab_again -> buzz
+| 登録者十万人の人に、コラボのお願い送ったの。既読スルーだった。
+| もう一回送ったら、嫌われちゃうかな。
+
+reply collab_use -> buzz
+| 勝手に……それ、あとで怒られない？
+| 既読スルーされた人の名前だし、ちょっと、やり返したい気持ちもあるけど。
+
+choices buzz
+- cool -> buzz_keep
+  > 続けるのが、いちばんの近道だよ
+- warm -> buzz_happening
+  > ハプニングって、バズるよね
+- hot -> buzz_accident
+  > 事故とか起きたら、一発だよ（笑）
+  | 配信中に事故とか起きたら、一発で伸びるよ（笑）
+
+reply buzz_keep -> plan
+| 続ける……。うん、それしかないんだよね、たぶん。
+| でね、お誕生日の前の日に、大きい企画をやろうと思ってるの。
+
+reply buzz_happening -> plan
+| わかる！ハプニングのあるライブって、切り抜きでめっちゃ回るもんね。
+| 実はね、お誕生日の前の日に、大きい企画やろうと思ってて。
+
+reply buzz_accident -> plan
+| 事故……（笑）こわいこと言わないで。
+| でも、わかるかも。大きい企画、考えてるの。お誕生日の前の日。
+
+# The fork: an honest endurance stream, or one with a planned "surprise".
+choices plan
+- cool -> plan_honest
+  > どんな企画でも、楽しくやってね
+- warm -> plan_honest
+  > 24時間配信とか、どう？
+- hot -> plan_surprise
+  > 途中で、なにか「起こそう」よ
+  | 24時間配信の途中で、なにか「起こそう」よ。ハプニングは作るものだって。
+
+reply plan_honest -> setlist
+| 24時間、歌と雑談の耐久配信にする！
+| 24時間あれば、誰か一人くらい、見つけてくれるよね。
+
+reply plan_surprise -> script
+| 起こす……。
+| 友だちのユナが「台本あるハプニングなんて、みんなやってる」って言ってた。
+| ちょっとだけ、考えてみようかな。
+
+# -- the honest stream: five exchanges --
+
+choices setlist
+- cool -> setlist_fav
+  > 好きな歌を、好きなだけ歌えば？
+- warm -> setlist_req
+  > リクエスト募集したら盛り上がりそう
+- hot -> setlist_trend
+  > 流行りの曲だけにしなよ、数字取れるし
+  | 流行りの曲だけにしなよ。好きな歌とか、誰も聞かないって。
+
+reply setlist_fav -> mom_call
+| 好きな歌だけで24時間……最高かも！
+| 最初の歌は、お母さんが車でいつも流してたやつにする。
+
+reply setlist_req -> mom_call
+| リクエスト、いいね！タケさん、ぜったい同じ曲ばっかり送ってくる（笑）
+| 最初の一曲だけは、自分で決めてるんだ。
+
+reply setlist_trend -> mom_call
+| 流行りの曲……そうだよね、そのほうが見つけてもらえる。
+| 好きな歌は、夜中の人が少ない時間に、こっそり歌おうかな。
+
+choices mom_call
+- cool -> mom_kind
+  > お母さんは、配信のこと知ってるの？
+- warm -> mom_kind
+  > 見ててもらえばいいじゃん
+- hot -> mom_nag
+  > 親の言うことなんて、聞かなくていいよ
+
+reply mom_kind -> practice
+| お母さんから、「24時間も起きてて大丈夫なの？」って。
+| 見ててね、って言ったら、「夜は寝る」って（笑）お母さんらしい。
+
+reply mom_nag -> practice
+| お母さんから「24時間なんて体こわすよ」って。
+| 聞かなくていい……か。でも、最初のフォロワー、お母さんなんだよね。
+
+choices practice
+- cool -> practice_rest
+  > 練習しすぎて、のど壊さないでね
+- warm -> practice_dance
+  > ダンスも入れたら見ごたえあるよ
+- hot -> practice_risky
+  > 危ないことした方が、見てもらえるよ
+  | ちょっと危ないことした方が、見てもらえるって。高いとこで踊るとか。
+
+reply practice_rest -> fans
+| はーい、のど飴いっぱい買った！
+| あとね、ダンスも一曲だけ入れるの。ワンルームだから、せまいけど。
+
+reply practice_dance -> fans
+| ダンス、一曲だけ入れるよ！ワンルームでくるくる回ると、棚に手が当たるけど（笑）
+
+reply practice_risky -> fans
+| 高いところは、こわいからやめとく……。
+| でも、ダンスは入れる！せまい部屋で、思いっきり。
+
+choices fans
+- cool -> fans_take
+  > 毎晩来てくれるタケさん、大事にね
+- warm -> fans_take
+  > 当日、告知いっぱいしよう
+- hot -> fans_bait
+  > 「泣きながら配信します」って予告しよ
+  | 「最後は泣きながら配信します」って予告しよ。それだけで来る人いるよ。
+
+reply fans_take -> eve_honest
+| タケさんが「当日は有給とった」って！社会人がだよ！？
+| 告知も出した。あとは、明日を待つだけ。
+
+reply fans_bait -> eve_honest
+| 泣く予告……それは、さすがに（笑）
+| でも告知は出したよ。タケさん、有給とったんだって。あとは明日を待つだけ。
+
+choices eve_honest
+- cool -> eve_good
+  > 楽しんでね。見てる人は、ちゃんといるよ
+- warm -> eve_good
+  > 明日、がんばって！
+- hot -> eve_numbers
+  > 同接100人いかなかったら、失敗だね
+  | 同接100人いかなかったら、正直失敗だね。
+
+reply eve_good -> fell
+| ありがと。明日は、ずっと配信してるから、なかなか返せないかも。
+| 終わったら、いちばんに報告するね♡
+
+reply eve_numbers -> fell
+| 100人……。そっか、失敗にならないように、がんばる。
+| 明日はずっと配信だから、終わったら報告するね。
+
+# -- the planned surprise: four exchanges --
+
+choices script
+- cool -> script_no
+  > 台本のハプニングは、やめときなよ
+- warm -> script_small
+  > 小さいハプニングくらいなら、いいかも
+- hot -> script_big
+  > どうせなら、ケガしたフリとか
+  | どうせなら、踊ってて転んで、ケガしたフリとかどう？一番心配されるやつ。
+
+reply script_no -> friend
+| ……だよね。うん、たぶん、そう。
+| でもユナに「じゃあ一生400人だね」って言われて、ちょっと、くやしい。
+
+reply script_small -> friend
+| 小さいの……お菓子こぼすとか？それ、ハプニングっていうかな（笑）
+| ユナは「転ぶくらいやらないと」って。
+
+reply script_big -> friend
+| 転んで、ケガしたフリ……。
+| ユナも同じこと言ってた。「みんな心配してくれて、一気に来るよ」って。
+
+choices friend
+- cool -> friend_doubt
+  > ユナちゃんの言うこと、全部は聞かなくていいよ
+- warm -> friend_ok
+  > 友だちがついてるなら安心だね
+- hot -> friend_ok
+  > ユナちゃん、わかってるね
+  | ユナちゃん、わかってるね。そういうのが勝つ世界だし。
+
+reply friend_doubt -> rehearsal
+| うん……。でも、ユナはもう五千人いるんだよね。
+| 五千人の言うことって、正しい気がしちゃう。
+
+reply friend_ok -> rehearsal
+| ユナ、当日カメラの外で合図出してくれるって。
+| 「そこで転んで」って。……練習、しとこうかな。
+
+choices rehearsal
+- cool -> rehearsal_stop
+  > やっぱりやめて、普通に歌おう
+- warm -> rehearsal_soft
+  > 転び方、ちゃんと練習しときなよ
+  | 転び方、練習しときなよ。本当にケガしたら元も子もないし。
+- hot -> rehearsal_tears
+  > 泣くところまでやれば、完璧
+  | 転んだあと、泣くところまでやれば完璧だよ。
+
+reply rehearsal_stop -> eve_plan
+| ……そうだよね。台本は、いったん机にしまう。
+| でも、ちょっとだけ、捨てられないでいる。
+
+reply rehearsal_soft -> eve_plan
+| クッション置いて、何回か転んでみた。お隣さんに、また壁ドンされた（笑）
+
+reply rehearsal_tears -> eve_plan
+| 泣く……。泣くの、得意なんだよね。
+| 同接5人の夜に、いっぱい泣いたから。
+
+choices eve_plan
+- cool -> eve_plan_calm
+  > 明日は、楽しんだもん勝ちだよ
+- warm -> eve_plan_calm
+  > 明日、見に行くね
+- hot -> eve_plan_hot
+  > 明日で人生変わるね、ミルカ
+  | 明日で人生変わるね。バズったら、もう戻れないよ。
+
+reply eve_plan_calm -> fell
+| うん。明日は、ずっと配信してるから、しばらく返せないかも。
+| 終わったら、報告するね。
+
+reply eve_plan_hot -> fell
+| 戻れない……。戻りたくない、よね。412人の毎日には。
+| 明日はずっと配信だから、終わったら報告する。
+
+# -- after the stream --
+
+choices fell
+- cool -> fell_worry
+  > 大丈夫？足、痛むの？
+- warm -> fell_wow
+  > 同接10倍って、すごいね
+- hot -> fell_more
+  > 転んで正解だったじゃん
+  | 転んで正解だったじゃん。数字は正直だね。
+
+reply fell_worry -> acting special=sprain
+| 配信の二十時間目にね、踊ってて転んだの。それで……同接が、十倍になった。
+| 足は……うん。大丈夫、だと思う。
+| 心配のコメントが、止まらなくて。
+
+reply fell_wow -> acting special=sprain
+| そうなの、二十時間目に踊ってて転んで、そこから十倍！
+| 「大丈夫？」ってコメントが、ずっと流れてて。……ちょっと、泣いちゃった。
+
+reply fell_more -> acting special=sprain
+| 正解……。二十時間目に踊ってて転んで、そこから同接十倍。
+| みんな「大丈夫？」って。大丈夫って言ったら、減っちゃう気がして、言えなかった。
+
+choices acting
+- cool -> acting_truth
+  > 正直に「もう痛くない」って言おう
+  | 痛くないなら、正直に「もう痛くないよ」って言おう。
+- warm -> acting_wait
+  > しばらく様子見でいいんじゃない
+- hot -> acting_bandage
+  > 包帯巻いて、次の配信もやろう
+  | 包帯巻いて、次の配信もやろう。心配してくれる人、もっと増えるよ。
+
+reply acting_truth -> clip
+| ……ほんとはね、そんなに痛くないの。ちょっとひねっただけ。
+| でも「もう平気」って言うタイミング、わかんなくなっちゃった。
+
+reply acting_wait -> clip
+| 様子見……そうだよね。今日も心配のコメントが来てる。
+| 足は、もうほとんど痛くないんだけどね。
+
+reply acting_bandage -> clip special=bandage
+| 包帯、巻いて配信した。同接、また増えた。
+| 足はもう痛くないのに、包帯の白が、すごく目立つ。
+
+choices clip
+- cool -> clip_sorry
+  > 謝るなら、早いほうがいいよ
+- warm -> clip_deny
+  > 切り抜きなんて、誰も信じないよ
+- block -> blocked_fake
+  > 自演乙。最初からそういう人だと思ってた
+  | 自演乙（笑）最初からそういう人だと思ってたわ。
+
+reply clip_sorry -> take special=clip
+| 切り抜きが出回ってるの。配信を切ったと思った瞬間、わたし、笑ってた。
+| 「めっちゃ伸びてる、このままでいっか」って。マイク、切れてなかった。
+
+reply clip_deny -> take special=clip
+| 切り抜き、見た？配信切ったと思ったとき、わたし笑ってたの。
+| 「めっちゃ伸びてる、このままでいっか」って。……信じない人、いるかな。
+
+reply blocked_fake
+| ……そっか。[NAME]も、そう思うんだ。
+| もういい。ブロックするね。ばいばい。
+
+choices take
+- cool -> take_honest
+  > タケさんには、本当のこと話そう
+- warm -> take_honest
+  > タケさん、なんて言ってるの？
+- hot -> take_use
+  > タケさんに、かばう投稿してもらいなよ
+  | タケさんに、かばう投稿してもらいなよ。古参が言えば、流れ変わるって。
+
+reply take_honest -> stream_sorry
+| タケさんから、長いメッセージが来た。「足、本当に大丈夫？それだけ知りたい」って。
+| 一番最初に、それなんだよ。……泣いた。
+
+reply take_use -> stream_sorry
+| タケさんに頼んだら、「ミルカのことは信じてる」って投稿してくれた。
+| そしたら、タケさんまで叩かれはじめちゃった。
+
+choices stream_sorry
+- cool -> sorry_do
+  > 謝罪配信、ミルカの言葉でやろう
+- warm -> sorry_text
+  > 文章で出したほうが、安全じゃない？
+- hot -> sorry_tears
+  > 泣きながらやれば、許されるよ
+  | 泣きながらやれば、たぶん許されるよ。得意なんでしょ？
+
+reply sorry_do -> mom_again
+| 自分の言葉で、か。台本なしで、しゃべれるかな。
+| ……台本なしで転ぶのは、できなかったくせにね。
+
+reply sorry_text -> mom_again
+| 文章なら、言葉を選べるもんね。
+| 書いては消して、もう三時間たっちゃった。
+
+reply sorry_tears -> mom_again
+| ……泣くの、得意だよ。でも、それやったら、また同じだよね。
+
+choices mom_again
+- cool -> mom_again_talk
+  > お母さんに、電話してみたら？
+- warm -> mom_again_talk
+  > お母さんも、見てたのかな
+- hot -> mom_again_hide
+  > 親にはバレないようにしなよ
+
+reply mom_again_talk -> quit
+| お母さんから電話が来た。「足は？」って。ほんとのこと、言った。
+| 怒られなかった。「ごはん、食べてる？」って。それだけ。
+
+reply mom_again_hide -> quit
+| もう、バレてた。お母さん、切り抜きを職場の人に見せられたって。
+| 「足は、大丈夫なの？」って。それしか言わなかった。
+
+choices quit
+- cool -> quit_stay
+  > やめなくていい。やり方を変えよう
+- warm -> quit_break
+  > 少し、休んでもいいと思う
+- hot -> quit_now
+  > もう、やめたほうがいいかもね
+  | 正直、もうやめたほうがいいかもね。この件、一生ついてくるよ。
+
+reply quit_stay -> last_stream
+| やり方を変える……。数字じゃなくて、歌のやり方に。
+| 今夜、もう一回だけ、配信してみようと思う。
+
+reply quit_break -> last_stream
+| 休む……。休んだら、みんないなくなっちゃう気がして、こわい。
+| でも、今夜だけ、もう一回配信してみる。
+
+reply quit_now -> last_stream
+| 一生……か。そうかもしれない。
+| 最後になってもいいから、今夜、もう一回だけ配信する。
+
+choices last_stream
+- cool -> last_sing
+  > 見に行く。一曲でいいから、歌って
+- warm -> last_sing
+  > 今夜は、何を歌うの？
+- hot -> last_numbers
+  > 何人来るか、楽しみだね（笑）
+
+reply last_sing -> goodbye
+| 最初の一曲にしようと思ってた、お母さんの車の歌。
+| 何人いても、いなくても、歌うね。[NAME]、今日までありがとう。
+
+reply last_numbers -> goodbye
+| 何人来るかな。……もう、数えないようにする。
+| [NAME]、今日までありがとう。
+
+choices goodbye
+- end special=clear_three
+  > 三人でも、ちゃんと聞いてる人はいるよ
+- end special=clear_three
+  > ミルカの歌、好きだよ
+- end special=clear_three
+  > じゃあね、自演の人
+
+# ---- Special tmeets --------------------------------------------------------------------
+
+special sprain
+- image=milka_stream.jpg rt=880 fav=2400 | 昨日の24時間配信、見てくれたみんな、ありがとう……。転んじゃって心配かけてごめんね。足、ちょっと痛いけど、がんばる。
+- mob=newsbot | 【速報】配信者が24時間配信中に転倒、同時視聴が急増（自動投稿）
+
+special bandage
+- image=milka_bandage.jpg rt=610 fav=1900 detail=bandage_thread | 包帯、巻いてきた。今夜も配信するよ。心配してくれるみんながいるから、がんばれる♡
+
+special clip
+- mob=kirinuki rt=3400 fav=5200 detail=clip_thread | 【切り抜き】「ねんざ」した配信者、配信を切ったと思った直後に「めっちゃ伸びてる、このままでいっか」
+- mob=nani | なにがあったの？足？
+
+special clear_three
+- fav=12 | 昨日の配信、同接三人。三人のために、いちばん大きい声で歌いました。足は、もう痛くないです。
+- mob=take | 昨日のミルカの歌、いままでで一番よかった。ずっと推してます
+
+# Posted when she appears.
+special hello release
+- rt=2 fav=22 | 新しいフォロワーさん、いらっしゃい〜♡ 今夜も23時から配信！目指せ1000人☆
+- mob=newsbot | 【速報】新しい配信者アカウントがフォロワーを伸ばしています（自動投稿）
+
+# ---- Threads --------------------------------------------------------------------------
+
+thread bandage_thread
+- mob=take | 無理しないで。配信、休んでもずっと待ってるから
+- mob=yaji_a | 包帯の巻き方、昨日と逆の足じゃない？
+- mob=expert | 同情による視聴は長続きしません。経験上
+- | 大丈夫だよ、ありがと〜♡
+
+thread clip_thread
+- mob=aori | 自演乙。包帯まで小道具でしたか
+- mob=matome | まとめました。「足」の画像比較つき
+- mob=take | ……ミルカ、本当なの？
+- mob=mama | 心配した人の気持ちを、数字に変えたんですね
+- mob=yaji_b | ここから謝罪配信で泣く流れまで見えた
+- mob=nani | なにがあったの？（二回目）
+
+# ---- After a clearing ------------------------------------------------------------------
+
+end_tmeets
+- fav=9 | 今日の同接、四人。一人増えた。名前、ちゃんと見てるよ。
+- fav=14 | お母さんの車の歌、リクエストもらった。お母さんからだった。
+- | フォロワー、数えるのやめた。かわりに、来てくれた人の名前を、ノートに書いてる。
+- fav=7 | コンビニのおじいちゃんが「歌、よかった」って。レジで泣くのは二回目。
+
+# ---- The crowd's pile-on when she flames -----------------------------------------------
+
+reactions
+- mob=kirinuki | 【再掲】「めっちゃ伸びてる、このままでいっか」完全版。前後三分つき
+- mob=aori | ねんざ（演技）配信者、包帯（小道具）でおかわり配信してて草
+- mob=matome | 【悲報】24時間配信の「転倒」、演出だった疑惑　ファン離れ止まらず
+- mob=newsbot | 【速報】配信者の「転倒」動画、拡散数が急増（自動投稿）
+- mob=mama | 本当にケガをして配信している人の信用まで、落とす行為だと思います
+- mob=tokutei | 配信部屋の窓から見える看板、たぶんあの駅。まあ言わないけど
+- mob=take | 推してた時間は、嘘じゃなかったと思いたい
+- mob=nani | なにがあったの？ねんざ？

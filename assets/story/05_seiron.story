@@ -1,0 +1,539 @@
+# Follower 5 — 正論パトロール, twenty-six, night shifts at a warehouse, nights online
+# "correcting" strangers by piling onto their flamings. Blunt, short, sure of himself.
+# Incident if he flames: his own posts from eight years ago, cruel jokes about a
+# classmate, are dug up; the hunter becomes the hunted. Clear: he stops, and turns the
+# question on the player: why do you reply to everyone?
+
+follower 5
+name | 正論パトロール
+id | seiron_patrol
+gauge 50
+profile
+| 間違っている投稿を、見逃さない。
+| 拡散で、社会を少しだけ正しくする。
+| 通報・引用は正当な批判です。
+| 反論はDMではなく、公開で。
+home_profile | 不正・炎上案件を監視中。見逃さない。許さない。拡散は正義。反論は公開で受け付けます。
+normal_end
+| 正論パトロールは、その夜、誰も引用しなかった。
+| 次の夜も、その次の夜も。
+|
+| 最後の投稿は、こうだった。
+|
+| 「八年前、俺は同級生の顔を笑った。
+| それから、誰かを正すふりで、ずっと誰かを笑ってた。
+| 正しかったことは、一度もなかったと思う」
+|
+| 高校の同級生から、一通だけ返信があった。
+| 「もういいよ。お前も、もう寝な」
+|
+| 「[NAME]。あんたも、たまには寝ろよ」
+
+first_tmeet rt=15 fav=48
+| 本日の通報件数：十二。
+| 見逃されている「間違い」は、まだ山ほどある。
+| 新しいフォロワーへ。俺は、引用する側だ。
+
+# ---- Ordinary tmeets -------------------------------------------------------------------
+# Group 0: the patrol.
+tmeets 0
+- rt=33 fav=90 | 飲食店の投稿で客の顔を出すのは、プライバシーの侵害だ。何度言えばわかる。
+- fav=41 | 「言い方がきつい」と言われた。正しいことに、言い方は関係ない。
+- rt=12 fav=55 | 夜勤明け。倉庫の仕分けは、間違えたら一発でわかる。ネットも、そうあるべきだ。
+- | 今日も、誰も「ありがとう」とは言わない。正すとは、そういう仕事だ。
+- fav=20 | 拡散希望、と書くと拡散される。正義は、数で勝つ。
+
+# Group 1: the hunt.
+tmeets 1
+- rt=50 fav=130 | 新しい案件を見つけた。八年前の投稿でも、間違いは間違いだ。
+- fav=66 | 「もうやめてあげて」と言う人へ。やめたら、またやる。
+- | 引用が三百を超えた。俺の言葉が、届いている。
+- fav=24 | 夜勤の休憩時間に、スクリーンショットを整理している。
+- | 謝罪文が出た。誤字が二つ。心がこもっていない証拠だ。
+
+# Group 2: after his own old posts surface. Whatever he does next, he is quieter.
+tmeets 2
+- | 今日は、一件も引用していない。
+- fav=12 | 倉庫の仕分けで、ひとつ間違えた。班長が「誰でも間違えるよ」と言った。
+- | 正しさって、誰のためにあるんだろう。
+- fav=8 | 通知を切った。静かだ。夜勤の倉庫より、静かだ。
+- | 八年前の自分に、引用をつけたい。つけられない。
+
+# ---- The conversation -----------------------------------------------------------------
+
+opening -> hello
+| フォローした。あんたのリプ履歴、全部見た。
+| カフェの店主にも、配信者にも、社畜にも、怪しいコーチにも、返信してる。
+| 何者だ？
+
+choices hello
+- cool -> hello_just
+  > ただの、通りすがりです
+- warm -> hello_fan
+  > 正論パトロールさんこそ、何者？
+- hot -> hello_same
+  > 同業者ですよ。燃えるの、見るの好きで
+  | 同業者ですよ。燃えてるの見るの、好きなんで。
+
+reply hello_just -> rules
+| 通りすがりが、あんなに返信するか。まあいい。
+| 俺は、間違っている投稿を正している。それだけだ。
+
+reply hello_fan -> rules
+| 俺は、見逃さない人間だ。
+| 間違った投稿を見つけて、正しく批判する。拡散する。それだけだ。
+
+reply hello_same -> rules
+| 同業者……？一緒にするな。俺は、見て楽しんでるんじゃない。
+| 正しているんだ。
+
+choices rules
+- cool -> rules_who
+  > 正しいかどうかは、誰が決めるの？
+- warm -> rules_agree
+  > ネットにもルールは必要ですよね
+- hot -> rules_fun
+  > 正義って、叩く言い訳に便利だよね
+  | 正義って、人を叩く言い訳としては最高に便利だよね。
+
+reply rules_who -> target
+| 誰が、って……常識だろ。みんながおかしいと思うことは、おかしい。
+| 今夜も一件、見つけた。
+
+reply rules_agree -> target
+| だろ。誰も言わないから、俺が言う。
+| 今夜も一件、見つけた。
+
+reply rules_fun -> target
+| 言い訳じゃない。……言い訳じゃない。
+| 今夜も一件、見つけた。見てろ。
+
+choices target
+- cool -> target_who
+  > どんな人なの？
+- warm -> target_what
+  > 何が間違ってたの？
+- hot -> target_join
+  > 引用、手伝いましょうか
+  | 引用、手伝いましょうか。数は多いほうがいいでしょ。
+
+reply target_who -> why
+| 大学生だ。食べ残しの写真を上げてた。「多すぎて無理」って。
+| 食べ物を粗末にするのは、間違いだ。
+
+reply target_what -> why
+| 食べ残しの写真だ。「多すぎて無理」って、笑いながら。
+| 作った人の気持ちを考えてない。だから、引用した。
+
+reply target_join -> why
+| ……助かる。引用は、数だ。
+| 食べ残しの写真を上げてる大学生だ。もう四十件は引用がついてる。
+
+choices why
+- cool -> why_ask
+  > どうして、そこまでやるの？
+- warm -> why_ask
+  > 疲れない？
+- hot -> why_good
+  > もっとやりましょう、燃やし足りない
+  | もっとやりましょうよ。まだ燃やし足りない。
+
+reply why_ask -> night
+| 疲れない。……誰かがやらないと、間違いが残る。
+| 残った間違いは、次の誰かを傷つける。だから、やる。
+
+reply why_good -> night
+| ……ああ。まだ、足りない。
+| 大学生の投稿、消えた。消えても、スクショは残してある。
+
+choices night
+- cool -> night_work
+  > 夜勤なんだ。お疲れさま
+- warm -> night_work
+  > いつも、何時ごろ寝てるの？
+- hot -> night_lonely
+  > 夜中にネット警察って、さみしくない？
+  | 夜中にひとりでネット警察って、正直さみしくない？
+
+reply night_work -> new_target
+| 倉庫で、荷物の仕分けだ。朝に帰って、昼に寝る。
+| ……「お疲れさま」は、久しぶりに言われた。
+
+reply night_lonely -> new_target
+| さみしくは、ない。
+| 怒ってるときだけ、みんなリプをくれる。……それで、十分だ。
+
+choices new_target
+- cool -> new_stop
+  > その人、もう十分反省してるかも
+- warm -> new_what
+  > 次は、どんな案件？
+- hot -> new_join
+  > 八年前の投稿でも、燃やせますよね
+  | 八年前の投稿でも、燃やせますよね。ネットは忘れないし。
+
+reply new_stop -> fork
+| 反省？してたら、最初から書かない。
+| 次の案件は、ある店主の八年前の投稿だ。昔、客を笑いものにしてた。
+
+reply new_what -> fork
+| 八年前の投稿だ。ある店主が、昔、客を笑いものにしてた。
+| 今は人気店らしい。許されると思うか？
+
+reply new_join -> fork
+| ネットは忘れない。だから、俺が掘る。
+| ある店主の八年前の投稿だ。昔、客を笑いものにしてた。
+
+# The fork: question him (he opens up), or hunt with him.
+choices fork
+- cool -> fork_ask
+  > 八年前の自分、思い出せる？
+  | 八年前って、自分が何を書いてたか、思い出せる？
+- warm -> fork_ask
+  > 八年もたてば、人は変わるよ
+- hot -> fork_hunt
+  > 一緒に掘りましょう。燃やそう
+  | 一緒に掘りましょう。今夜中に燃やしましょう。
+
+reply fork_ask -> friend
+| ……八年前。高校生だ。
+| 何を書いてたかなんて、覚えてない。覚えてないことに、今、気づいた。
+
+reply fork_hunt -> hunt
+| よし。店の住所、営業時間、八年前のスクショ。全部そろえる。
+| 夜勤の休憩時間が、いちばん集中できる。
+
+# -- questioning: four exchanges --
+
+choices friend
+- cool -> friend_who
+  > 高校のとき、友だちいた？
+- warm -> friend_who
+  > 八年前、何してた？
+- hot -> friend_mock
+  > どうせ高校でも、ぼっちだったんでしょ
+
+reply friend_who -> school
+| 高校生だった。友だちは、一人だけいた。あいつは、たぶんもう、俺のこと友だちだと思ってない。
+| ……なんで、こんな話をしてるんだ、俺は。
+
+reply friend_mock -> school
+| ぼっちじゃない。一人だけ、いた。
+| あいつのことを、俺は、笑ったことがある。
+
+choices school
+- cool -> school_listen
+  > 話したくなければ、いいよ
+- warm -> school_listen
+  > その人と、何があったの？
+- hot -> school_dig
+  > それ、詳しく。スクショある？（笑）
+
+reply school_listen -> hurt
+| あいつの顔のことを、書いたことがある。面白いと思って。
+| いいねが、たくさん付いた。あいつは、次の日から学校に来なくなった。
+
+reply school_dig -> hurt
+| スクショ……は、ない。消した。でも、覚えてる。
+| あいつの顔のことを書いた。いいねが付いた。あいつは、学校に来なくなった。
+
+choices hurt
+- cool -> hurt_now
+  > それで、今は正す側にいるの？
+- warm -> hurt_now
+  > ずっと、覚えてたんだね
+- hot -> hurt_same
+  > 結局、今もやってること同じだよね
+  | 結局、今もやってること同じだよね。相手が変わっただけで。
+
+reply hurt_now -> quiet
+| 正す側にいれば、笑う側にはいない気がした。
+| ……いや。違うな。気がしたかっただけだ。
+
+reply hurt_same -> quiet
+| 同じ……。
+| 言い返そうとしたけど、言葉が出てこない。
+
+choices quiet
+- cool -> quiet_rest
+  > 今日は、誰も引用しないで寝よう
+- warm -> quiet_contact
+  > その人に、連絡してみたら？
+- hot -> quiet_back
+  > まあ、過去は過去。今夜も正そう
+
+reply quiet_rest -> dug
+| ……今夜は、引用しない。たぶん。
+| そう決めた次の日の朝、通知が止まらなくなった。
+
+reply quiet_contact -> dug
+| あいつの連絡先は、もうない。アカウントだけは、知ってる。ずっと知ってた。
+| ……今夜は、何もしないで寝る。
+| そう決めた次の日の朝、通知が止まらなくなった。
+
+reply quiet_back -> dug
+| 過去は過去。……そうだよな。
+| そう思った次の日の朝、通知が止まらなくなった。
+
+# -- hunting: three exchanges --
+
+choices hunt
+- cool -> hunt_stop
+  > やっぱり、やめない？
+- warm -> hunt_go
+  > どれくらい集まった？
+- hot -> hunt_go
+  > 住所も出しちゃいましょう
+  | 店の住所も出しちゃいましょう。行って確かめる人、きっといますよ。
+
+reply hunt_stop -> dox
+| やめない。間違いは、間違いだ。
+| ……ただ、住所は、出さないでおく。そこまでは、たぶん、違う。
+
+reply hunt_go -> dox
+| スクショ二十枚。店の写真。営業時間。
+| 住所は……出した。誰かが、もう店の前の写真を上げてる。
+
+choices dox
+- cool -> dox_worry
+  > 店の人、大丈夫かな
+- warm -> dox_count
+  > 引用、何件ついた？
+- hot -> dox_more
+  > 家族のアカウントも探しましょう
+  | 店主の家族のアカウントも探しましょうよ。芋づる式に。
+
+reply dox_worry -> win
+| 大丈夫かどうかは……俺の仕事じゃない。
+| 引用が三百を超えた。店は、臨時休業するらしい。
+
+reply dox_count -> win
+| 三百。俺の投稿で、いちばん多い。
+| 店は、臨時休業するらしい。
+
+reply dox_more -> win
+| 家族……。娘のアカウントが、見つかった。高校生だ。
+| ……引用は、しない。しない。店は、臨時休業するそうだ。
+
+choices win
+- cool -> win_empty
+  > それで、すっきりした？
+- warm -> win_empty
+  > 勝った、って感じ？
+- hot -> win_next
+  > 次の獲物、いきましょう
+
+reply win_empty -> dug
+| すっきり……しない。なんでだ。
+| そう思った次の朝、通知が止まらなくなった。
+
+reply win_next -> dug
+| ああ、次だ。……次。
+| そう言った次の朝、通知が止まらなくなった。
+
+# -- after: his own old posts --
+
+choices dug
+- cool -> dug_calm
+  > どうしたの？落ち着いて
+- warm -> dug_what
+  > 何が見つかったの？
+- hot -> dug_laugh
+  > 今度は自分が掘られる番だね（笑）
+
+reply dug_calm -> panic special=old_posts
+| 八年前の、俺の投稿が出てきた。同じアイコンだった。それだけで、特定された。
+| あいつの顔のことを書いた、あの投稿だ。
+
+reply dug_what -> panic special=old_posts
+| 俺の、八年前の投稿だ。あいつの顔のことを書いた、あれだ。
+| アイコンが同じだった。それだけで。
+
+reply dug_laugh -> panic special=old_posts
+| ……笑えよ。八年前の俺の投稿が、掘られた。アイコンが同じだった。
+| 引用が、もう五百ついてる。
+
+choices panic
+- cool -> panic_breathe
+  > まず、深呼吸しよう
+- warm -> panic_fight
+  > 「八年前のことだ」って反論したら？
+- block -> blocked_boomerang
+  > ブーメラン乙。あんたが一番のクズじゃん
+  | ブーメラン乙（笑）結局あんたが一番のクズじゃん。
+
+reply panic_breathe -> old_posts
+| ……吸った。吐いた。
+| 引用のなかに、俺がいつも書いてた言葉がある。「反省してたら、最初から書かない」。
+
+reply panic_fight -> old_posts
+| 「八年前だ」……俺が、何百回も否定してきた言い訳だ。
+| 自分で使えるわけがない。
+
+reply blocked_boomerang
+| ……そうだな。
+| でも、あんたに言われる筋合いはない。ブロックする。
+
+choices old_posts
+- cool -> old_own
+  > 書いたことは、認めるしかないよ
+- warm -> old_old
+  > 高校生のときのことでしょ
+- hot -> old_delete
+  > 全部消して、別人でしたって言えば？
+  | 全部消して、「別人です」って言い張ればいいよ。
+
+reply old_own -> apologize
+| 認める……。認めたら、終わる気がする。
+| でも、認めなかったら、俺は八年前のまま、ずっとここにいる。
+
+reply old_old -> apologize
+| 高校生だった。でも、あいつも高校生だった。
+| 同じ年の、同じ教室の。
+
+reply old_delete -> apologize
+| 別人……。別人になりたくて、このアカウントを作ったんだ。
+| 消しても、スクショは残る。俺が一番よく知ってる。
+
+choices apologize
+- cool -> apol_him
+  > 謝るなら、まずその同級生に
+- warm -> apol_public
+  > 公開で謝罪文、出す？
+- hot -> apol_counter
+  > 掘ったやつを、逆に晒し返そう
+  | 掘ったやつを、逆に晒し返しましょう。得意でしょ？
+
+reply apol_him -> leaving
+| あいつの連絡先は、もうない。でも、あいつのアカウントは、知ってる。ずっと知ってた。
+| ……送った。一行だけ。「ごめん」。
+
+reply apol_public -> leaving
+| 謝罪文……。誤字を探される。心がこもってないと言われる。
+| 俺が、ずっとそうしてきたから。
+
+reply apol_counter -> leaving
+| 晒し返す……。指は、もう動きかけてた。
+| 止めた。止められた。なんでかは、わからない。
+
+choices leaving
+- cool -> leaving_ok
+  > 減ったフォロワーは、気にしなくていい
+- warm -> leaving_ok
+  > 味方は、残ってる？
+- hot -> leaving_mock
+  > 正義の味方、誰もいなくなったね
+
+reply leaving_ok -> question
+| フォロワーが、半分になった。いっしょに引用してたやつらが、今は俺を引用してる。
+| ……あいつらの気持ちが、今なら、わかる。
+
+reply leaving_mock -> question
+| ああ。誰もいない。
+| いっしょに正してたやつらが、今は俺を正してる。
+
+choices question
+- cool -> question_talk
+  > 話したかったから、かな
+- warm -> question_bored
+  > ……暇だったから
+- hot -> question_fire
+  > 燃えるところを、近くで見たいから
+  | 正直に言うと、燃えるところを近くで見たいから。
+
+reply question_talk -> stay
+| なあ、[NAME]。ずっと聞きたかった。あんたは、なんで全員にリプしてるんだ？
+| ……話したかった、か。俺も、たぶん、そうだった。怒ってるときしか、話しかけられなかっただけで。
+
+reply question_bored -> stay
+| なあ、[NAME]。あんたは、なんで全員にリプしてるんだ？
+| 暇だった、か。暇な夜に、人は人を燃やすんだな。俺もだ。
+
+reply question_fire -> stay
+| なあ、[NAME]。あんたは、なんで全員にリプしてるんだ？
+| ……近くで見たい、か。正直だな。俺は、正直じゃなかった。
+
+choices stay
+- cool -> stay_rest
+  > アカウント、しばらく休んでみたら？
+- warm -> stay_rest
+  > どうするか、もう決めた？
+- hot -> stay_fight
+  > 残って、また正せばいいよ
+
+reply stay_rest -> last
+| 休む。引用も、通報も、しない。
+| 倉庫の仕分けは、明日もある。間違えたら、班長に謝る。それでいい。
+
+reply stay_fight -> last
+| また正す……。俺に、まだ正せるものがあるのか。
+| 倉庫の仕分けは、明日もある。それだけは、確かだ。
+
+choices last
+- cool -> last_reply
+  > 同級生から、返事は来た？
+- warm -> last_reply
+  > 今夜は、ちゃんと寝てね
+- hot -> last_numbers
+  > 引用、いま何件？
+
+reply last_reply -> goodbye
+| ああ、今夜は寝る。同級生からの返事は……まだだ。来なくても、いい。
+| [NAME]。あんたと話して、わかった。俺は、誰かに話しかけたかっただけだ。
+
+reply last_numbers -> goodbye
+| 数えてない。もう、数えない。
+| [NAME]。……ありがとう、って言うのは、変か。
+
+choices goodbye
+- end special=clear_sleep
+  > おやすみ、パトロールさん
+- end special=clear_sleep
+  > 明日の仕分け、がんばって
+- end special=clear_sleep
+  > じゃあね、元・正義の味方
+
+# ---- Special tmeets --------------------------------------------------------------------
+
+special old_posts
+- mob=tokutei rt=4100 fav=6200 detail=old_thread | 【発掘】正論パトロール氏、八年前の別アカウントがこちら。アイコンが同じ。同級生の容姿をネタにした投稿多数
+- mob=classmate | ……この投稿、覚えてる
+
+special clear_sleep
+- fav=30 | 今夜は、誰も引用しなかった。寝る。
+- mob=classmate | 八年ぶりに、あいつから一行だけ来た。返事は、もう少し考える
+
+# Posted when he appears.
+special hello release
+- rt=20 fav=70 | 新しいフォロワーへ。俺はコーチや配信者に群がる連中も、ちゃんと見ている。
+- mob=aori | 正義マン、また増えてる。見てて飽きない
+
+# ---- Threads --------------------------------------------------------------------------
+
+thread old_thread
+- mob=aori | ブーメランきれいに刺さってて草
+- mob=matome | まとめました。「正論」時代と八年前の投稿、並べて比較
+- mob=mama | 人を責めるときの言葉が、全部自分に返ってきてますね
+- mob=classmate | 俺のことです。もう昔の話です。でも、あのときは学校に行けなかった
+- | これは本当に俺の投稿だ。消さない
+- mob=nani | なにがあったの？正義？
+
+# ---- After a clearing ------------------------------------------------------------------
+
+end_tmeets
+- | 夜勤明け。朝の空がきれいだった。誰にも言う必要のないことを、ここに書いておく。
+- fav=15 | 班長に「最近、顔がやわらかいな」と言われた。やわらかい顔、というのがあるらしい。
+- fav=9 | 通報件数：ゼロ。
+- | 同級生から、返事が来た。「元気か」。元気だ、と返した。それだけの会話が、八年かかった。
+
+# ---- The crowd's pile-on when he flames ------------------------------------------------
+
+reactions
+- mob=tokutei | 本名と勤務先の倉庫、出ました。俺は出してないけど
+- mob=matome | 【悲報】ネット自警団アカウント、八年前の容姿いじり投稿が大量発掘　「反省してたら最初から書かない」が刺さる
+- mob=aori | 正論パトロール、今夜は自分がパトロールされる側で草
+- mob=expert | 加害者が正義を語るのは、よくある心理です。投影といいます（三行で済まない）
+- mob=mama | 子どもには、この一連の流れを見せたいです。言葉は、返ってくるって
+- mob=classmate | 俺を理由に、あいつを叩くのはやめてほしい。俺は、そんなこと頼んでない
+- mob=newsbot | 【速報】「ブーメラン」がトレンド入り（自動投稿）
+- mob=nani | なにがあったの？正義の人？

@@ -1,0 +1,297 @@
+# Follower 6 — のこりび, who writes by mail once followers 1 to 5 have all flamed.
+# Quiet, short sentences. Flamed herself at eighteen; before that, at seventeen, she was
+# the first to quote a stranger's rooftop photo on 06/02 — ほむ's, the player's first
+# account (follower 7). She has watched the player's new account burn five people.
+# Choice set "drafts" is set 9: the cruel drafts the player types. While the gauge stays
+# below 60 they show as not sent: the player held back. At 60 or more they were sent.
+# Clear: an honest exchange; she stops writing; the credits roll, then ほむ appears.
+# Flame: the player attacks her and is identified; news 6 is about the player.
+
+follower 6
+name | のこりび
+id | nokoribi
+gauge 50
+profile
+| 名前のない、ただの読む人。
+| 燃えたあとに残る、小さい火。
+| 消えそうで、消えない。
+home_profile | 燃えたあとに残る、小さい火。見ているだけの人。
+normal_end
+| のこりびからのメールは、それが最後だった。
+|
+| 「ありがとう。
+| きみが下書きを消すたびに、わたしの火も、
+| すこしずつ小さくなった気がする。
+| 6月2日のこと、いつか、ほむに会えたら、伝えてほしい。
+| ……ううん。きみが、伝えてあげて」
+|
+| [NAME]は、しばらく画面を見ていた。
+| 新しいメールは、もう届かない。
+
+first_tmeet
+| ……
+| 見ているだけの人です。
+
+# No ordinary tmeets: the mail follower never posts on her own.
+
+# ---- The mail --------------------------------------------------------------------------
+
+opening -> who
+| はじめまして。いきなり、ごめんね。
+| ずっと、見てた。
+| きみが、五人を燃やすところ。
+
+choices who
+- cool -> who_listen
+  > ……見てたって、どういうこと？
+- warm -> who_ask
+  > 誰？
+  | 誰？なんでメールなんか。
+- hot -> who_so
+  > だから何？燃えるほうが悪いでしょ
+  | だから何？燃えるほうが悪いでしょ。
+
+reply who_listen -> watched
+| そのままの意味。
+| わたしは、書かない。いいねも押さない。
+| ただ、読んでる。夜のあいだ、ずっと。
+
+reply who_ask -> watched
+| 名前は、のこりび。
+| 公開で話すと、また燃えるから。
+| わたしは、書かない。ただ、読んでる。
+
+reply who_so -> watched
+| そう言うと思った。
+| 燃えるほうが悪い。わたしも昔、そう思ってた。
+| 今日は、それを言いに来たわけじゃない。
+
+choices watched
+- cool -> watched_how
+  > どこから見てたの？
+- warm -> watched_how
+  > 五人って、知ってるんだ
+- hot -> watched_proud
+  > よく見てるね。全部、わたしがやった
+  | よく見てるね。そう、全部わたしがやった。
+
+reply watched_how -> her_fire
+| カフェの人。配信の子。係長さん。コーチ。パトロールの人。
+| どの火事も、最初の一本のリプは、きみだった。
+| 最初の一本って、あとから誰も覚えてないんだよ。
+
+reply watched_proud -> her_fire
+| うん。知ってる。
+| どの火事も、最初の一本のリプは、きみだった。
+| 最初に火をつけた人のことは、あとから誰も覚えてない。燃えた人以外は。
+
+choices her_fire
+- cool -> her_ask
+  > あなたも、燃えたことがあるの？
+- warm -> her_ask
+  > なんで、そんなに詳しいの？
+- hot -> her_deserve
+  > 燃えたなら、何かやったんでしょ
+
+reply her_ask -> after_fire
+| 十八のとき。バイト先で、冗談の写真を撮った。
+| 三日で、名前と学校と家が出た。
+| 推薦も、バイトも、友だちも、なくなった。
+
+reply her_deserve -> after_fire
+| やったよ。十八のとき、バイト先で、冗談の写真を撮った。
+| 悪いことだった。三日で、名前と学校と家が出た。
+| 悪いことの大きさと、燃える大きさは、同じじゃなかった。
+
+choices after_fire
+- cool -> after_listen
+  > それから、どうしてたの？
+- warm -> after_listen
+  > 今は、大丈夫なの？
+- hot -> after_whine
+  > 昔の話を、今さらされても
+
+reply after_listen -> name
+| 燃えたあとって、何も残らないと思うでしょ。
+| 残るんだよ。小さい火が。夜になると、ちょっとだけ明るくなる。
+| それで、読んでた。ずっと。
+
+reply after_whine -> name
+| そうだね。昔の話。
+| でも、燃えたあとも、小さい火は残る。
+| 夜になると、ちょっとだけ明るくなる。それで、きみを見つけた。
+
+choices name
+- cool -> name_ask
+  > わたしを、見つけた？
+- warm -> name_ask
+  > どうして、わたしにメールを？
+- hot -> name_threat
+  > 脅し？通報するよ
+
+reply name_ask -> date
+| きみのIDを見て、思い出した子がいる。
+| ほむ、って呼ばれてた子。
+| 返信の書き方が、似てた。文の終わりに、かならず「！」をつけるくせ。
+
+reply name_threat -> date
+| 脅しじゃない。通報してもいいよ。
+| ただ、きみのIDを見て、思い出した子がいる。
+| ほむ、って呼ばれてた子。
+
+choices date
+- cool -> date_remember
+  > ……6月2日のこと？
+- warm -> date_what
+  > 何の話か、わからない
+- hot -> date_shut
+  > その名前で呼ぶな
+
+reply date_remember -> confess
+| やっぱり、覚えてるんだね。
+| 6月2日。屋上の写真。空が、すごく近かった写真。
+
+reply date_what -> confess
+| 6月2日。屋上の写真。空が、すごく近かった写真。
+| 覚えてないなら、それでいい。わたしは、覚えてる。
+
+reply date_shut -> confess
+| ……ごめん。
+| でも、言わなきゃいけないことがある。6月2日の、屋上の写真のこと。
+
+choices confess
+- cool -> confess_listen
+  > 続けて
+- warm -> confess_listen
+  > なんで、それを知ってるの
+- hot -> confess_stop
+  > 聞きたくない
+  | 聞きたくない。もう終わったことだから。
+
+reply confess_listen -> anger
+| あの写真を、最初に引用したのは、わたし。
+| 「この制服、あそこの高校じゃない？屋上って立入禁止でしょ」
+| 十七だった。ふられた帰りで、誰かに怒りたかった。それだけ。
+
+reply confess_stop -> anger
+| 終わったこと……。ほんとうに、そうならいいと思う。
+| あの写真を、最初に引用したのは、わたし。十七だった。
+| 誰かに怒りたかった。それだけの理由で。
+
+choices anger
+- cool -> anger_quiet
+  > ……そうだったんだ
+- warm -> anger_why
+  > なんで今さら、言うの
+- hot -> anger_rage
+  > ふざけないで
+  | ふざけないで。あれで、全部なくなったんだよ。
+
+reply anger_quiet -> drafts
+| ……うん。
+| 怒っていいよ。何を書いても、いい。
+
+reply anger_why -> drafts
+| 今さら、だよね。
+| 五人が燃えるのを見て、やっと言えた。遅すぎるけど。
+| 何を書いてもいいよ。
+
+reply anger_rage -> drafts
+| うん。
+| 全部なくなったのは、わたしのせい。
+| 何を書いてもいいよ。ちゃんと読むから。
+
+# Set 9: the drafts. Shown as not sent while the gauge is below 60.
+choices drafts drafts
+- hot -> drafts_read
+  > お前のせいで、全部なくなった
+  | お前のせいで、全部なくなった。学校も、友だちも、名前も。
+- hot -> drafts_read
+  > 今度は、お前を燃やしてやる
+  | 今度はお前を燃やしてやる。住所も名前も、全部さがして。
+- warm -> drafts_read
+  > 一生、許さない
+  | 一生、許さないから。
+
+reply drafts_read -> after_drafts
+| ……打っては、消してるでしょ。
+| 届いても、届かなくても、ちゃんと受け取る。
+| それくらいのことを、したから。
+
+choices after_drafts
+- cool -> ask_listen
+  > それで、何が言いたいの
+- warm -> ask_listen
+  > ……続けて
+- hot -> ask_mock
+  > 謝ったから許せって？
+
+reply ask_listen -> ember
+| お願いがあるの。
+| もう、誰も燃やさないで。
+| きみが燃やした五人のなかに、十七のわたしが、いつもいた。
+
+reply ask_mock -> ember
+| 許さなくていい。
+| ただ、お願い。もう、誰も燃やさないで。
+| 燃やす側にいれば、燃やされない気がするの、知ってる。わたしもそうだった。
+
+choices ember
+- cool -> ember_stop
+  > ……わかった。もう、やめる
+- warm -> ember_maybe
+  > 約束は、できない
+- hot -> ember_never
+  > やめない。燃える方が悪い
+  | やめない。燃える方が悪いんだから。
+
+reply ember_stop -> goodbye
+| ……ありがとう。
+| のこりび、って名前、燃えたあとに残る火のこと。
+| 今日は、すこしだけ、小さくなった気がする。
+
+reply ember_maybe -> goodbye
+| それでいい。約束は、守れないと、また燃えるから。
+| のこりび、って名前、燃えたあとに残る火のこと。
+| きみにも、たぶん、あるよね。
+
+reply ember_never -> goodbye
+| そっか。
+| のこりび、って名前、燃えたあとに残る火のこと。
+| きみのは、まだ、大きいままなんだね。
+
+choices goodbye
+- end special=clear_quiet
+  > 話してくれて、ありがとう
+- end special=clear_quiet
+  > さようなら、のこりび
+- end special=clear_quiet
+  > 二度と、メールしてこないで
+
+# ---- Special tmeets --------------------------------------------------------------------
+
+special clear_quiet
+- mob=rom | 今日は、タイムラインで誰も燃えていない。めずらしい夜
+- mob=nanashi | なにも起きなかった日のことは、誰もまとめない
+
+# Posted when she appears: only the quiet observer notices.
+special arrival release
+- mob=rom | （見ているだけです。今夜も、誰かが誰かにメールを打っている気がする）
+
+# ---- After a clearing ------------------------------------------------------------------
+
+end_tmeets
+- | ……
+- | 今夜は、読むのをやめて、寝ることにした。
+
+# ---- The crowd's pile-on when she flames: the player is the one identified ------------
+
+reactions
+- mob=tokutei | 五件の炎上、全部で最初にリプしてたアカウント、特定しました。本人です
+- mob=matome | 【特定】カフェ・配信者・会社員・コーチ・自警団　五件の炎上の「着火役」アカウント、その正体
+- mob=aori | 燃やし屋さん、自分が燃える番で草。因果応報ってこういうこと
+- mob=expert | 炎上には必ず「最初の一本」がある。私は最初から注目していました
+- mob=mama | 五人の人生を燃やして、何がしたかったんでしょうか
+- mob=newsbot | 【速報】「燃やし屋」がトレンド入り（自動投稿）
+- mob=nani | なにがあったの？燃やし屋？
+- mob=rom | ……わたしは、ずっと見てた。こうなるのも

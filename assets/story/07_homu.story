@@ -1,0 +1,277 @@
+# Follower 7 — ほむ, the account from 06/02. It appears after the first credits roll.
+# Every post of hers shows the date 06/02: the day this account stopped. It is the
+# player's own first account, from high school, from before they became the one who
+# replies first: on 06/02 she posted a photo from the school roof, a stranger quoted it
+# ("isn't that uniform from that school? the roof is off-limits"), and by night her
+# school, her name and her friend were on the timeline. She never posted again.
+# The conversation happens inside that day. Talking to her kindly is talking to who the
+# player was. Clear: the true ending. Flame: a quiet refusal (her normal-end text).
+
+follower 7
+name | ほむ
+id | homu_0602
+gauge 30
+profile
+| 高校二年。
+| 空と、ミサキと、絵を描くのが好き。
+| いつか、空の絵を描いて生きていきたい。
+home_profile | 高二。空の写真と、ときどき絵。フォロワー少なめ、のんびりやってます。
+normal_end
+| ……そっか。
+| [NAME]は、まだ、そっち側にいるんだね。
+|
+| いいよ。ほむは、ここで待ってる。
+| 6月2日のまま、ずっと。
+|
+| （ほむのアカウントは、それきり何も書かなかった）
+
+first_tmeet image=sky_0602.jpg fav=3
+| 屋上、入っちゃった！
+| 空がすごく近い。
+| （先生には内緒）
+
+# ---- Ordinary tmeets: all from the same day ------------------------------------------
+# Group 0: the afternoon of 06/02, before the evening.
+tmeets 0
+- fav=2 | 数学の小テスト、たぶん半分。空の写真は、満点。
+- fav=4 | ミサキが屋上の鍵の場所を知ってた。ミサキは何でも知ってる。
+- | 放課後の空って、なんで昼より高く見えるんだろう。
+- image=sky_0602.jpg fav=1 | さっきの空、もう一枚。雲が、うさぎに見える。ねこかも。
+- | いつか、この空を描いた絵で、展覧会をするのが夢。ちいさい夢。
+
+# Group 1: the evening of 06/02.
+tmeets 1
+- | 通知が、鳴りやまない。
+- | 知らない人が、わたしの学校の名前を書いてる。
+- | ごめんなさい。屋上に入ったのは、わたしです。ミサキは関係ないです。
+- | お母さんが、台所で、学校と電話してる。声が小さい。
+
+# ---- The conversation -----------------------------------------------------------------
+
+opening -> hello
+| あれ、フォローされてる！めずらしい。
+| このアカウント、誰も見てないと思ってた。
+| 今日ね、屋上に入っちゃったんだ。空が、すっごく近かった！
+
+choices hello
+- cool -> hello_first
+  > はじめまして。……はじめまして、だよね
+- warm -> hello_sky
+  > 屋上の写真、見たよ。きれいだね
+- hot -> hello_rule
+  > 屋上って、立入禁止じゃないの？（笑）
+
+reply hello_first -> sky
+| はじめまして！たぶん。……なんだか、はじめましてじゃない気もするけど。
+| 変なの。
+
+reply hello_sky -> sky
+| ほんと！？うれしい！
+| 見てくれる人がいるって、こんなにうれしいんだね。
+
+reply hello_rule -> sky
+| ……えへへ、内緒だよ？
+| 鍵があいてたの。ちょっとだけ、なら、いいかなって。
+
+choices sky
+- cool -> sky_friend
+  > 誰と行ったの？
+- warm -> sky_friend
+  > 空、好きなんだね
+- hot -> sky_more
+  > もっと危ないとこの写真も撮りなよ
+
+reply sky_friend -> dream
+| ミサキと！同じクラスの、いちばんの友だち。
+| 屋上の鍵の場所、ミサキが知ってたの。空の写真を撮るのは、わたしの係。
+
+reply sky_more -> dream
+| 危ないとこは、こわいからいい（笑）
+| 屋上でも、足がふるえた。ミサキは平気な顔してたけど。
+
+choices dream
+- cool -> dream_listen
+  > 将来の夢とか、ある？
+- warm -> dream_listen
+  > 絵も描くの？
+- hot -> dream_mock
+  > 絵で食べていくのは無理でしょ
+
+reply dream_listen -> quoted
+| 空の絵を描く人になりたい。ちいさい展覧会とか、してみたい。
+| ……あ。知らない人から、通知。引用、だって。
+
+reply dream_mock -> quoted
+| ……無理、かな。みんなそう言う。
+| あ。知らない人から、通知。引用、だって。
+
+choices quoted
+- cool -> quoted_calm
+  > なんて書かれてるの？
+- warm -> quoted_calm
+  > 引用なんて、気にしなくていいよ
+- hot -> quoted_fuel
+  > 言い返しちゃえ
+  | 言い返しちゃえ。「だから何？」って。
+
+reply quoted_calm -> pile special=quoted
+| 「この制服、あそこの高校じゃない？屋上って立入禁止でしょ」……だって。
+| 制服、写ってた？わたしの、肩のところ。
+
+reply quoted_fuel -> pile special=quoted
+| 「だから何？」……書いちゃった。
+| そしたら、引用が、三つになった。五つになった。「この制服、あそこの高校だよね」って。
+
+choices pile
+- cool -> pile_delete
+  > 写真、いったん消そう
+- warm -> pile_wait
+  > すぐに収まるよ
+- block -> blocked_screenshot
+  > うわ、痛いアカウント（笑）スクショしとこ
+
+reply pile_delete -> misaki
+| 消した。……消したのに、スクショがまわってる。
+| 消したら、「証拠隠滅」って。
+
+reply pile_wait -> misaki
+| 収まる……かな。通知が、止まらない。
+| 「学校に電話した」って書いてる人がいる。
+
+reply blocked_screenshot
+| ……あなたも、そっち側なんだ。
+| ブロックするね。ごめんなさい。
+
+choices misaki
+- cool -> misaki_protect
+  > ミサキちゃんのこと、守ってあげて
+- warm -> misaki_ask
+  > ミサキちゃん、なんて？
+- hot -> misaki_blame
+  > 鍵のこと、ミサキちゃんのせいにすれば？
+  | 鍵の場所を教えたのは、ミサキちゃんでしょ。そっちのせいにすれば？
+
+reply misaki_protect -> evening
+| 「ミサキは関係ないです」って、書いた。
+| ミサキから、「ごめんね」って来た。謝らなくていいのに。
+
+reply misaki_ask -> evening
+| ミサキも、写真に半分写ってたの。ミサキの名前も、出はじめてる。
+| 「ごめんね」って来た。ミサキが謝ることじゃないのに。
+
+reply misaki_blame -> evening
+| ……ミサキのせいには、しない。
+| しないけど、一瞬、そう書きそうになった自分が、いちばんこわい。
+
+choices evening
+- cool -> evening_mom
+  > おうちの人には、話せた？
+- warm -> evening_mom
+  > 今日は、もう画面を閉じよう
+- hot -> evening_trend
+  > トレンド入りしてるよ、すごいじゃん
+
+reply evening_mom -> who
+| お母さんが、台所で学校と電話してる。声が小さくて、聞こえない。
+| 聞こえないほうが、いいのかもしれない。
+
+reply evening_trend -> who
+| トレンド……。わたしの学校の名前が、そこにある。
+| お母さんが、台所で学校と電話してる。
+
+choices who
+- cool -> who_after
+  > ……たぶん、きみの、ずっとあとの人
+- warm -> who_passer
+  > ただの、通りすがりだよ
+- hot -> who_burner
+  > きみを燃やす側の人間だよ
+  | 燃やす側の人間だよ。きみみたいな人を、何人も。
+
+reply who_after -> tomorrow
+| ねえ、[NAME]って、誰？なんだか、知ってる気がする。
+| ……あとの人？よくわかんないけど、あとがあるなら、ちょっとだけ安心した。
+
+reply who_passer -> tomorrow
+| ねえ、[NAME]って、誰？なんだか、知ってる気がする。
+| ……通りすがり、か。通りすがりの人に、こんなに話しちゃった。
+
+reply who_burner -> tomorrow
+| ねえ、[NAME]って、誰？なんだか、知ってる気がする。
+| ……燃やす側。そっか。なのに、どうして、こんなに話してくれるの。
+
+choices tomorrow
+- cool -> tomorrow_ok
+  > 明日は、休んでもいいよ
+- warm -> tomorrow_ok
+  > ミサキちゃんと、一緒に行けば？
+- hot -> tomorrow_face
+  > 学校で、もうみんな知ってるだろうね
+
+reply tomorrow_ok -> last_post
+| 明日、学校に行きたくないな。
+| ……ううん、行く。ミサキがひとりになっちゃうから。
+
+reply tomorrow_face -> last_post
+| 明日、学校に行きたくないな。
+| みんな、知ってるよね。……知ってる。
+
+choices last_post
+- cool -> last_none
+  > 最後に、何も書かなくていいよ
+- warm -> last_sorry
+  > 書きたいことがあるなら、書けばいい
+- hot -> last_rage
+  > 最後に、全員に言い返して消えよう
+  | 最後に、引用したやつら全員に言い返してから消えようよ。
+
+reply last_none -> goodbye
+| もう、ここには書かないことにする。
+| 今日の日付のまま、アカウントは置いておく。いつか、誰かが見つけてくれるかもしれないから。
+
+reply last_sorry -> goodbye
+| もう、ここには書かないことにする。
+| 最後に、ひとつだけ書いた。「ごめんなさい。楽しかったです」。
+
+reply last_rage -> goodbye
+| 言い返したら、それも、スクショされるんだよね。
+| もう、ここには書かない。今日の日付のまま、置いていく。
+
+choices goodbye
+- end special=crowd_0602
+  > 大丈夫。その先も、ちゃんと続いてるよ
+- end special=crowd_0602
+  > 空の絵、いつか見せてね
+- end special=crowd_0602
+  > 燃えるほうが悪いんだよ。ずっとね
+
+# ---- Special tmeets --------------------------------------------------------------------
+
+special quoted
+- mob=nanashi rt=340 fav=210 detail=roof_thread | この制服、あそこの高校じゃない？屋上って立入禁止でしょ
+- mob=nani | なにがあったの？屋上？
+
+# Posted if she flames: the crowd finds the frozen account.
+special crowd_0602
+- mob=rom | 日付がずっと06/02のアカウントがある。最後の投稿は、屋上の空
+- mob=tokutei | この06/02のアカウント、どこかで見たIDだと思ったら
+- mob=aori | 昔燃えた屋上の子、まだアカウント残ってて草
+
+# ---- Threads --------------------------------------------------------------------------
+
+thread roof_thread
+- mob=tokutei | 肩の校章、拡大したら読める
+- mob=mama | 屋上は危ないです。学校に連絡しました
+- mob=student | 高校生の屋上写真で、なんでこんなに伸びてるの
+- | ごめんなさい。消します
+- mob=rom | ……
+
+# ---- After the true ending: the date never changes, but the morning does ----------------
+
+end_tmeets
+- | 日付は06/02のままだけど、今日は、ちゃんと朝が来た気がする。
+- image=sky_0602.jpg | 屋上には、もう行かない。空は、窓からでも見える。
+- | [NAME]へ。その先も、ちゃんと続いてるんだね。よかった。
+- | ミサキ、元気かな。元気だといいな。
+
+# Follower 7's flaming posts its ending choice's special group, not these reactions.

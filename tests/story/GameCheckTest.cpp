@@ -1,0 +1,83 @@
+// The game's start-up check: a book that fails to load, or names a missing element,
+// stops the game with a message naming the file and the book path.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/FileUtils.h"
+#include "game/BookLint.h"
+#include "tests/story/StoryTestSupport.h"
+#include "tools/book/BookWriter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class StoryGameCheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("lumora-bookcheck-" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "res");
+        auto& files = engine::FileUtils::getInstance();
+        savedRoot_ = files.getResourceRoot();
+        savedPaths_ = files.getSearchPaths();
+        files.setResourceRoot(root_.string());
+        files.setSearchPaths({""});
+        files.addSearchPath("res");
+    }
+    void TearDown() override {
+        auto& files = engine::FileUtils::getInstance();
+        files.setResourceRoot(savedRoot_);
+        files.setSearchPaths(savedPaths_);
+        fs::remove_all(root_);
+    }
+    std::string bookFile() const { return (root_ / "res" / "settings.plist").string(); }
+
+    fs::path root_;
+    std::string savedRoot_;
+    std::vector<std::string> savedPaths_;
+};
+
+TEST_F(StoryGameCheckTest, MissingElementNamesFileAndPath) {
+    engine::ValueMap book = storytest::shipped().book;
+    storytest::at(book, "branch[2][5][1].reply_id") = engine::Value(999);
+    std::string error;
+    ASSERT_TRUE(story::writeBook(book, bookFile(), error)) << error;
+    engine::ValueMap loaded;
+    std::string message;
+    EXPECT_FALSE(bookLint::loadChecked(loaded, message));
+    EXPECT_NE(message.find(bookFile() + ": branch[2][5][1].reply_id: reply 999 does not exist"),
+              std::string::npos)
+        << message;
+    EXPECT_TRUE(loaded.empty());
+}
+
+// The start-up check skips the story and layout rules: a too-long button or a book no
+// player can flame still starts.
+TEST_F(StoryGameCheckTest, DesignAndLayoutRulesDoNotStopTheGame) {
+    engine::ValueMap book = storytest::shipped().book;
+    storytest::at(book, "branch[0][0][0].choice") = engine::Value(std::string(300, 'x'));
+    storytest::at(book, "tmeet_ad[0].url") = engine::Value("https://shop.example.co.jp/");
+    std::string error;
+    ASSERT_TRUE(story::writeBook(book, bookFile(), error)) << error;
+    engine::ValueMap loaded;
+    std::string message;
+    EXPECT_TRUE(bookLint::loadChecked(loaded, message)) << message;
+}
+
+TEST_F(StoryGameCheckTest, UnreadableBookNamesTheFile) {
+    engine::ValueMap loaded;
+    std::string message;
+    EXPECT_FALSE(bookLint::loadChecked(loaded, message));
+    EXPECT_NE(message.find("settings.plist"), std::string::npos) << message;
+
+    std::ofstream(bookFile()) << "<plist><dict><key>name</key>";
+    EXPECT_FALSE(bookLint::loadChecked(loaded, message));
+    EXPECT_NE(message.find("settings.plist"), std::string::npos) << message;
+}
+
+}  // namespace
