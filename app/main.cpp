@@ -18,6 +18,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/BookLint.h"
 
 namespace {
 
@@ -105,6 +106,15 @@ int main(int argc, char** argv) {
             (std::filesystem::path(options.saveDir) / engine::KeyValueStore::kFileName).string());
     }
     reportStore(engine::KeyValueStore::getInstance());
+
+    // The scenario book is shipped content; one that cannot be used stops the game here
+    // with the file and the place that is wrong, rather than somewhere in play.
+    engine::ValueMap book;
+    std::string bookError;
+    if (!bookLint::loadChecked(book, bookError)) {
+        std::fprintf(stderr, "lumora: the scenario book cannot be used: %s\n", bookError.c_str());
+        return 1;
+    }
 
     if (options.headless) {
         return runHeadlessCommands(std::cin, std::cout, engine::KeyValueStore::getInstance());
