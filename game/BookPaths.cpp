@@ -15,23 +15,6 @@ namespace {
 
 using engine::Value;
 
-const Value* element(const Value* v, std::size_t i) {
-    if (v == nullptr || v->getType() != Value::Type::Vector) {
-        return nullptr;
-    }
-    const auto& vector = v->asValueVector();
-    return i < vector.size() ? &vector[i] : nullptr;
-}
-
-const Value* member(const Value* v, const char* key) {
-    if (v == nullptr || v->getType() != Value::Type::Map) {
-        return nullptr;
-    }
-    const auto& map = v->asValueMap();
-    auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
-}
-
 const Value* root(const engine::ValueMap& book, const char* key) {
     auto it = book.find(key);
     return it == book.end() ? nullptr : &it->second;
@@ -39,10 +22,6 @@ const Value* root(const engine::ValueMap& book, const char* key) {
 
 int intOr(const Value* v, int fallback) {
     return v != nullptr && v->getType() == Value::Type::Integer ? v->asInt() : fallback;
-}
-
-std::size_t sizeOf(const Value* v) {
-    return v != nullptr && v->getType() == Value::Type::Vector ? v->asValueVector().size() : 0;
 }
 
 struct Choice {
@@ -127,6 +106,28 @@ bool terminal(const Choice& c) {
 }
 
 }  // namespace
+
+const engine::Value* element(const engine::Value* v, std::size_t i) {
+    if (v == nullptr || v->getType() != engine::Value::Type::Vector) {
+        return nullptr;
+    }
+    const auto& vector = v->asValueVector();
+    return i < vector.size() ? &vector[i] : nullptr;
+}
+
+const engine::Value* member(const engine::Value* v, const char* key) {
+    if (v == nullptr || v->getType() != engine::Value::Type::Map) {
+        return nullptr;
+    }
+    const auto& map = v->asValueMap();
+    auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+std::size_t sizeOf(const engine::Value* v) {
+    return v != nullptr && v->getType() == engine::Value::Type::Vector ? v->asValueVector().size()
+                                                                       : 0;
+}
 
 Walk walk(const engine::ValueMap& book, int follower) {
     Walk w;

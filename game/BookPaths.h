@@ -12,6 +12,12 @@
 // or a block. Used by the book checks, the story graph and the tests.
 namespace bookPaths {
 
+// Null-safe lookups into the book: nullptr (or 0) when v is null, of another type, or
+// has no such element.
+const engine::Value* element(const engine::Value* v, std::size_t i);
+const engine::Value* member(const engine::Value* v, const char* key);
+std::size_t sizeOf(const engine::Value* v);
+
 // One pick: choice `choice` of choice set `set`.
 struct Step {
     int set = -1;

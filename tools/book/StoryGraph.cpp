@@ -18,28 +18,10 @@ namespace story {
 
 namespace {
 
+using bookPaths::element;
+using bookPaths::member;
+using bookPaths::sizeOf;
 using engine::Value;
-
-const Value* element(const Value* v, std::size_t i) {
-    if (v == nullptr || v->getType() != Value::Type::Vector) {
-        return nullptr;
-    }
-    const auto& list = v->asValueVector();
-    return i < list.size() ? &list[i] : nullptr;
-}
-
-const Value* member(const Value* v, const char* key) {
-    if (v == nullptr || v->getType() != Value::Type::Map) {
-        return nullptr;
-    }
-    const auto& map = v->asValueMap();
-    auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
-}
-
-std::size_t sizeOf(const Value* v) {
-    return v != nullptr && v->getType() == Value::Type::Vector ? v->asValueVector().size() : 0;
-}
 
 // Escapes a label for a DOT string.
 std::string quote(const std::string& s) {
