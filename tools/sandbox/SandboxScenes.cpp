@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/FileUtils.h"
@@ -13,8 +15,10 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/scene/Transition.h"
 #include "engine/ui/Button.h"
@@ -460,6 +464,135 @@ std::unique_ptr<Scene> editBoxScene() {
         0.0f, "compose");
     return scene;
 }
+
+// ---- layout files of the game --------------------------------------------------------
+
+// The game's layout files from res/, placed as the game places them, described by the
+// environment variable SANDBOX_LAYOUTS: entries separated by ";", each one of
+//   <file> [fill|top|bottom|gauge] [play=<range>|loop=<range>]
+//       a layout file: pinned by its top-left corner (fill, the default), hung from the
+//       window's top centre (top), stood on its bottom centre (bottom) or hung by its
+//       top-right corner under the header (gauge); optionally playing a range
+//   +frame <frame> <path>      a sprite frame centred on a node of the last layout
+//   +text <path> <words...>    a 22-point label centred on a node of the last layout
+//   +set <path> <words...>     the string of a text node of the last layout
+//   +show <path> / +hide <path>  a node of the last layout shown (opaque) or hidden
+//   +particle <file> <x> <y>   a particle system at z-order 999
+// for example
+//   SANDBOX_LAYOUTS="res/Header.csb top; +frame name_timeline.png spriteHead;
+//                    res/Footer.csb bottom" sandbox layoutfile --screenshot hf.png
+constexpr const char* kPreloadedAtlases[] = {
+    "res/common.plist", "res/mypage.plist", "res/loading.plist", "res/home.plist",
+    "res/dialog.plist", "res/oped01.plist", "res/oped02.plist",  "res/oped03.plist",
+    "res/icon.plist",   "res/talk.plist"};
+
+Node* layoutNode(Node* root, const std::string& path) {
+    Node* node = root;
+    std::stringstream steps(path);
+    std::string step;
+    while (node && std::getline(steps, step, '/'))
+        node = node->getChildByName(step);
+    if (!node)
+        std::fprintf(stderr, "sandbox: no node \"%s\" in the last layout\n", path.c_str());
+    return node;
+}
+
+std::string restOf(std::istringstream& in) {
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    return rest;
+}
+
+std::unique_ptr<Scene> layoutFileScene() {
+    auto scene = whiteScene();
+    for (const char* atlas : kPreloadedAtlases)
+        SpriteFrameCache::getInstance().addSpriteFramesWithFile(atlas);
+    const char* described = std::getenv("SANDBOX_LAYOUTS");
+    if (!described || !*described) {
+        std::fputs("sandbox: set SANDBOX_LAYOUTS (see tools/sandbox/SandboxScenes.cpp)\n", stderr);
+        return scene;
+    }
+    const Size win = Director::getInstance()->getVisibleSize();
+    std::stringstream entries(described);
+    std::string entry;
+    Node* last = nullptr;
+    int z = 10;
+    while (std::getline(entries, entry, ';')) {
+        std::istringstream in(entry);
+        std::string first;
+        if (!(in >> first))
+            continue;
+        if (first[0] != '+') {
+            std::unique_ptr<Node> root = LayoutLoader::createNode(first);
+            std::unique_ptr<LayoutTimeline> timeline = LayoutLoader::createTimeline(first);
+            if (!root || !timeline)
+                continue;
+            root->setAnchorPoint({0, 1});
+            root->setPosition(0, win.height);
+            std::string word, play;
+            bool loop = false;
+            while (in >> word) {
+                if (word == "top") {
+                    root->setAnchorPoint({0.5f, 1});
+                    root->setPosition(win.width / 2, win.height);
+                } else if (word == "bottom") {
+                    root->setAnchorPoint({0.5f, 0});
+                    root->setPosition(win.width / 2, 0);
+                } else if (word == "gauge") {
+                    root->setAnchorPoint({1, 1});
+                    root->setPosition(win.width - 10, win.height - 145);
+                } else if (word.rfind("play=", 0) == 0 || word.rfind("loop=", 0) == 0) {
+                    loop = word[0] == 'l';
+                    play = word.substr(5);
+                }
+            }
+            last = scene->addChild(std::move(root), z++);
+            LayoutTimeline* anim = timeline.get();
+            last->runAction(std::move(timeline));
+            if (!play.empty())
+                anim->play(play, loop);
+            continue;
+        }
+        std::string a;
+        in >> a;
+        if (first == "+particle") {
+            float x = 0, y = 0;
+            in >> x >> y;
+            ParticleSystem* fire = scene->addChild(ParticleSystem::create(a), 999);
+            fire->setPosition(x, y);
+            fire->setAutoRemoveOnFinish(true);
+            continue;
+        }
+        if (!last)
+            continue;
+        if (first == "+frame") {
+            std::string path;
+            in >> path;
+            if (Node* target = layoutNode(last, path)) {
+                Sprite* sprite = target->addChild(Sprite::createWithSpriteFrameName(a));
+                sprite->setPosition(target->getContentSize().width / 2,
+                                    target->getContentSize().height / 2);
+            }
+        } else if (first == "+text") {
+            if (Node* target = layoutNode(last, a)) {
+                Label* l = label(
+                    target, restOf(in), 22,
+                    {target->getContentSize().width / 2, target->getContentSize().height / 2});
+                l->setMaxLineWidth(540 * 50.0f / 22.0f);
+                l->setAlignment(TextHAlign::Center, TextVAlign::Center);
+            }
+        } else if (first == "+set") {
+            if (auto* text = dynamic_cast<Label*>(layoutNode(last, a)))
+                text->setString(restOf(in));
+        } else if (first == "+show" || first == "+hide") {
+            if (Node* target = layoutNode(last, a)) {
+                target->setVisible(first == "+show");
+                target->setOpacity(255);
+            }
+        }
+    }
+    return scene;
+}
 }  // namespace
 
 const std::vector<SandboxScene>& sandboxScenes() {
@@ -472,6 +605,7 @@ const std::vector<SandboxScene>& sandboxScenes() {
         {"layout", "a dialog from a layout file, scaled and faded in", layoutScene},
         {"listview", "a list of rows of different heights, scrolled part-way", listViewScene},
         {"editbox", "edit boxes: placeholder, Japanese text, IME composition", editBoxScene},
+        {"layoutfile", "the game's layout files, as SANDBOX_LAYOUTS describes", layoutFileScene},
     };
     return scenes;
 }
