@@ -334,13 +334,13 @@ class Linter {
 
     // A format string the game fills with one string: exactly one "%s", no other "%".
     bool checkFormat(const std::string& path, const std::string& text) {
-        std::size_t specs = 0;
+        std::size_t directives = 0;
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (text[i] != '%') {
                 continue;
             }
             if (i + 1 < text.size() && text[i + 1] == 's') {
-                ++specs;
+                ++directives;
                 ++i;
                 continue;
             }
@@ -349,8 +349,8 @@ class Linter {
                             "\"; the caller fills exactly one \"%s\" and nothing else");
             return false;
         }
-        if (specs != 1) {
-            error(path, "must hold exactly one \"%s\", found " + std::to_string(specs));
+        if (directives != 1) {
+            error(path, "must hold exactly one \"%s\", found " + std::to_string(directives));
             return false;
         }
         return true;

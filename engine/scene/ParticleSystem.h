@@ -91,7 +91,7 @@ class ParticleSystem : public Node {
     static bool parseConfig(const ValueMap& map, const std::string& sourceName, ParticleConfig& out,
                             std::vector<std::string>& errors);
 
-    // Restarts the seed sequence of systems made from now on.
+    // Restarts the sequence of seeds given to systems made from now on.
     static void setRandomSeed(std::uint32_t seed);
     // Reseeds this system's generator.
     void setSeed(std::uint32_t seed);
