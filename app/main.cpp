@@ -1,6 +1,4 @@
-// The lumora program. Until the screens exist it opens the game's services (resource
-// paths, save store) and a portrait window that answers to the window lifecycle; with
-// --headless it serves save-store commands on standard input.
+// The lumora program: the game in a window, or with --headless driven by commands.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -8,17 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/HeadlessCommands.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Application.h"
-#include "engine/scene/Director.h"
-#include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/BookLint.h"
+#include "screens/ScreenRegistry.h"
 
 namespace {
 
@@ -40,37 +37,6 @@ void reportStore(const engine::KeyValueStore& store) {
     }
 }
 
-// Until the screens exist: a white client with its blue header bar and the title.
-class PlaceholderApp : public engine::ApplicationDelegate {
-  public:
-    bool applicationDidFinishLaunching() override {
-        using namespace engine;
-        Director* director = Director::getInstance();
-        director->setDesignResolution({640, 1136});
-        director->setAnimationInterval(1.0 / 60.0);
-        auto scene = Scene::create();
-        const Size size = director->getVisibleSize();
-        scene->addChild(LayerColor::create({255, 255, 255, 255}));
-        LayerColor* header =
-            scene->addChild(LayerColor::create({32, 153, 254, 255}, size.width, 116));
-        header->setPosition(0, size.height - 116);
-        Label* title = header->addChild(Label::createWithFont("res/font_bold.fnt", "Lumora"));
-        title->setScale(36 / 50.0f);
-        title->setPosition(size.width / 2, 58);
-        director->runWithScene(std::move(scene));
-        return true;
-    }
-    void applicationDidEnterBackground() override {
-        engine::Director::getInstance()->stopAnimation();
-        engine::KeyValueStore& store = engine::KeyValueStore::getInstance();
-        store.flush();
-        store.checkpoint();
-    }
-    void applicationWillEnterForeground() override {
-        engine::Director::getInstance()->startAnimation();
-    }
-};
-
 int runWindow() {
     engine::DisplayProbe probe = engine::Window::probeDisplay();
     if (!probe.available) {
@@ -81,7 +47,7 @@ int runWindow() {
                      probe.reason.c_str());
         return 1;
     }
-    PlaceholderApp app;
+    AppDelegate app;
     return engine::Application::runWindowed(app, "Lumora");
 }
 
@@ -116,6 +82,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    registerScreens();
     if (options.headless) {
         return runHeadlessCommands(std::cin, std::cout, engine::KeyValueStore::getInstance());
     }

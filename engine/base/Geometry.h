@@ -86,6 +86,22 @@ struct Color4B {
     constexpr bool operator==(const Color4B&) const = default;
 };
 
+// A colour with components 0..1.
+struct Color4F {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color4F&) const = default;
+    // Rounded to the nearest byte; components outside 0..1 (or NaN) are clamped.
+    Color4B toColor4B() const {
+        auto byte = [](float v) {
+            if (!(v > 0)) {
+                return std::uint8_t{0};
+            }
+            return v >= 1 ? std::uint8_t{255} : static_cast<std::uint8_t>(v * 255.0f + 0.5f);
+        };
+        return {byte(r), byte(g), byte(b), byte(a)};
+    }
+};
+
 // A 2D affine transform: x' = a*x + c*y + tx, y' = b*x + d*y + ty.
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

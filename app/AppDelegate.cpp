@@ -1,0 +1,204 @@
+#include "app/AppDelegate.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/Calendar.h"
+#include "game/Common.h"
+#include "game/GameManager.h"
+#include "game/PackedRecord.h"
+#include "game/ReplyRules.h"
+#include "game/SaveKeys.h"
+#include "game/ScreenSwitch.h"
+#include "platform/Adfurikun.h"
+#include "platform/Config.h"
+#include "platform/Host.h"
+#include "platform/HostCalls.h"
+#include "platform/Pravon.h"
+
+namespace {
+
+constexpr int kFollowerCount = 7;
+
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
+
+int unixNow() {
+    return static_cast<int>(engine::Clock::get().unixSeconds());
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate() {
+    engine::logInfo("main", "アップデリゲート");
+}
+
+AppDelegate::~AppDelegate() = default;
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    director->setDesignResolution({640, 1136});
+    director->setAnimationInterval(1.0 / 60.0);
+
+    auto& files = engine::FileUtils::getInstance();
+    const auto& paths = files.getSearchPaths();
+    if (std::find(paths.begin(), paths.end(), "res") == paths.end()) {
+        files.addSearchPath("res");
+    }
+
+    store().setIntegerForKey(saveKey::kPlayBgmId, 0);
+    store().flush();
+
+    GameManager::getInstance()->currentScreenId = ScreenId::Splash;
+    screenSwitch::switchTo(screenSwitch::to(ScreenId::Splash));
+
+    Pravon::getInstance()->loadPravon(&AppDelegate::loadPravonCallBack);
+
+    if (store().getBoolForKey(saveKey::kTutorialEnd, false)) {
+        localNotificationCancel();
+        return true;
+    }
+    store().setIntegerForKey(saveKey::kTimeLineIndex, 0);
+    for (int id = 1; id <= kFollowerCount; ++id) {
+        const engine::ValueMap book = Common::getSettings();
+        auto gauge = book.find("gauge");
+        float value = 0;
+        if (gauge != book.end() && gauge->second.getType() == engine::Value::Type::Vector &&
+            gauge->second.asValueVector().size() >= static_cast<std::size_t>(id)) {
+            value = gauge->second.asValueVector()[static_cast<std::size_t>(id - 1)].asFloat();
+        } else {
+            engine::logError("main", "the book has no gauge for follower %d; starting at 0", id);
+        }
+        store().setFloatForKey(saveKey::followerFireGauge(id), value);
+        store().flush();
+    }
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance().pauseBackgroundMusic();
+    store().setIntegerForKey(saveKey::kBackgroundTime, unixNow());
+    store().flush();
+    // Going to the background is where a desktop process may end: keep the WAL short.
+    store().checkpoint();
+    if (platform::Host* host = platform::Host::get()) {
+        host->setInBackground(true);
+    }
+    setLocalNotification();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance().resumeBackgroundMusic();
+    if (platform::Host* host = platform::Host::get()) {
+        host->setInBackground(false);
+    }
+    store().setBoolForKey(saveKey::kWillEnterForeground, true);
+    const int elapsed = unixNow() - store().getIntegerForKey(saveKey::kBackgroundTime, 0);
+    engine::logInfo("main", "経過時間:%d", elapsed);
+    if (elapsed > 0 && store().getBoolForKey(saveKey::kTutorialEnd, false)) {
+        for (int id = 1; id <= kFollowerCount; ++id) {
+            if (isWaitReply(id)) {
+                const std::string key = saveKey::replyTime(id);
+                store().setIntegerForKey(key, store().getIntegerForKey(key, 0) - elapsed);
+            }
+        }
+    }
+    store().flush();
+    localNotificationCancel();
+}
+
+void AppDelegate::localNotificationCancel() {
+    for (int id = 1; id <= kFollowerCount; ++id) {
+        LocalNotification::cancel(id);
+    }
+}
+
+void AppDelegate::setLocalNotification() {
+    const engine::ValueMap book = Common::getSettings();
+    if (!store().getBoolForKey(saveKey::kTutorialEnd, false) ||
+        !store().getBoolForKey(saveKey::kNoticeOn, true)) {
+        return;
+    }
+    auto notice = book.find("notice");
+    auto ids = book.find("id");
+    for (int id = 1; id <= kFollowerCount; ++id) {
+        if (!isWaitReply(id)) {
+            continue;
+        }
+        const int delay = store().getIntegerForKey(saveKey::replyTime(id), 0) - 1;
+        if (delay < 1) {
+            continue;
+        }
+        const int hour = getDateHour(delay);
+        if (hour < 8 || hour > 22) {
+            continue;
+        }
+        if (notice == book.end() || ids == book.end() ||
+            ids->second.getType() != engine::Value::Type::Vector ||
+            ids->second.asValueVector().size() < static_cast<std::size_t>(id)) {
+            engine::logError("main", "the book cannot name follower %d for a notification", id);
+            continue;
+        }
+        const std::string handle =
+            ids->second.asValueVector()[static_cast<std::size_t>(id - 1)].asString();
+        LocalNotification::show(noticeText(notice->second.asString(), handle), delay, id);
+        engine::logInfo("main", "%d秒後に%sから通知", delay, handle.c_str());
+    }
+}
+
+int AppDelegate::getDateHour(int offsetSeconds) {
+    return calendar::getDateHour(offsetSeconds);
+}
+
+bool AppDelegate::isWaitReply(int followerId) const {
+    return replyRules::isWaitReply(store(), followerId);
+}
+
+int AppDelegate::getClassId(const std::string& record) const {
+    return record::getClassId(record);
+}
+
+void AppDelegate::loadPravonCallBack(int status) {
+    engine::logInfo("main", "loadPravonCallBack:%d", status);
+    engine::logInfo("main", "iOS RELEASE:%d", Pravon::isIosRelease() ? 1 : 0);
+    GameManager* gm = GameManager::getInstance();
+    gm->apiLevel = OpenUrl::getApiLevel();
+    engine::logInfo("main", "apiLevel%d", gm->apiLevel);
+    gm->labelFontMode = 1;
+    store().setIntegerForKey(saveKey::kStatusFlag, 2);
+    store().flush();
+    engine::logInfo("main", "status_flag:%d", store().getIntegerForKey(saveKey::kStatusFlag, 0));
+    Adfurikun::ADFMovieReward::initializeWithAppID(platform::Config::get().videoAppId);
+}
+
+std::string AppDelegate::noticeText(const std::string& format, const std::string& handle) {
+    // The book's text is filled by hand rather than used as a printf format, so a stray
+    // directive in content can never read past the one argument.
+    std::string out;
+    bool filled = false;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == 's' && !filled) {
+                out += handle;
+                filled = true;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}

@@ -1,0 +1,201 @@
+#include "game/Common.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TouchDispatcher.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameManager.h"
+#include "game/ReplyRules.h"
+#include "game/SaveKeys.h"
+#include "game/ScenarioBook.h"
+#include "platform/Config.h"
+
+namespace {
+
+constexpr int kFollowerCount = 7;
+constexpr int kTouchListenerPriority = -100;
+constexpr int kTimelinePostTicks = 30;
+
+const char* const kSharedAtlases[] = {
+    "res/common.plist", "res/mypage.plist", "res/loading.plist", "res/home.plist",
+    "res/dialog.plist", "res/oped01.plist", "res/oped02.plist",  "res/oped03.plist",
+    "res/icon.plist",   "res/talk.plist",
+};
+
+}  // namespace
+
+Common::Common() {
+    settings = getSettings();
+    store = &engine::KeyValueStore::getInstance();
+    preloadSpriteCache();
+    engine::NotificationCenter::getInstance().addObserver(
+        this, "movie_show", [this](const engine::Value&) { callbackMovieFinished(); });
+    Adfurikun::ADFMovieReward::setDelegate(platform::Config::get().videoAppId, this);
+
+    const int screen = GameManager::getInstance()->currentScreenId;
+    const bool dark = screen == ScreenId::Loading || screen == ScreenId::Opening;
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    addChild(engine::LayerColor::create(
+        dark ? engine::Color4B(0, 0, 0, 255) : engine::Color4B(255, 255, 255, 255), window.width,
+        window.height));
+
+    schedule([this](float dt) { secCountDown(dt); }, 1.0f, engine::Scheduler::kRepeatForever, 0.1f,
+             "secCountDown");
+}
+
+Common::~Common() {
+    engine::NotificationCenter::getInstance().removeAllObservers(this);
+    removeTouchEvent();
+    Adfurikun::ADFMovieReward::removeDelegate(this);
+}
+
+bool Common::init() {
+    return true;
+}
+
+void Common::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    setBgm();
+}
+
+engine::ValueMap Common::getSettings() {
+    return scenarioBook::getSettings();
+}
+
+void Common::preloadSpriteCache() {
+    auto& cache = engine::SpriteFrameCache::getInstance();
+    for (const char* atlas : kSharedAtlases) {
+        if (!cache.isSpriteFramesWithFileLoaded(atlas)) {
+            cache.addSpriteFramesWithFile(atlas);
+        }
+    }
+}
+
+void Common::secCountDown(float) {
+    const bool tutorialEnd = store->getBoolForKey(saveKey::kTutorialEnd, false);
+    if (tutorialEnd) {
+        const int left = store->getIntegerForKey(saveKey::kTlTmeetTime, kTimelinePostTicks);
+        if (left < 2) {
+            store->setIntegerForKey(saveKey::kTlTmeetTime, kTimelinePostTicks);
+            addTimeLineTmeet();
+            addThroughTmeet();
+        } else {
+            store->setIntegerForKey(saveKey::kTlTmeetTime, left - 1);
+        }
+    }
+    if (tutorialEnd) {
+        // The countdown step: the decrement is read now; delivery or write-back runs
+        // as a main-thread task after this tick, and is skipped if this layer is gone
+        // by then (the next screen's tick repeats the step).
+        for (int id = 1; id <= kFollowerCount; ++id) {
+            if (!isWaitReply(id)) {
+                continue;
+            }
+            const std::string key = saveKey::replyTime(id);
+            const int left = store->getIntegerForKey(key, 0) - 1;
+            store->flush();
+            engine::Director::getInstance()->getScheduler().performFunctionInMainThread(
+                [this, id, key, left] {
+                    if (left < 1) {
+                        addReplyTmeet(id);
+                    } else {
+                        store->setIntegerForKey(key, left);
+                    }
+                },
+                lifeToken());
+        }
+    }
+    if (store->getBoolForKey(saveKey::kWillEnterForeground, false)) {
+        if (getChildByTag(nodeTag::kHeader) != nullptr) {
+            updateRemainingReply();
+            updateRecoveryTime();
+        }
+        store->setBoolForKey(saveKey::kWillEnterForeground, false);
+    }
+    store->flush();
+}
+
+void Common::hideDialog(engine::Node* node) {
+    if (node == nullptr) {
+        return;
+    }
+    node->runAction(
+        engine::Sequence::create(engine::FadeOut::create(0.1f), engine::RemoveSelf::create()));
+}
+
+void Common::addTouchEvent(float delay) {
+    scheduleOnce(
+        [this](float) {
+            // A second call replaces the listener rather than adding one more, so a
+            // touch never reaches the hooks twice.
+            removeTouchEvent();
+            touchListener = engine::TouchListener::create();
+            touchListener->setSwallowTouches(false);
+            touchListener->onTouchBegan = [this](const engine::Touch& t) {
+                return onTouchBegan(t);
+            };
+            touchListener->onTouchMoved = [this](const engine::Touch& t) { onTouchMoved(t); };
+            touchListener->onTouchEnded = [this](const engine::Touch& t) { onTouchEnded(t); };
+            touchListener->onTouchCancelled = [this](const engine::Touch& t) {
+                onTouchCancelled(t);
+            };
+            engine::Director::getInstance()->getTouchDispatcher().addListenerWithFixedPriority(
+                touchListener, kTouchListenerPriority);
+        },
+        delay, "addTouchEvent");
+}
+
+void Common::removeTouchEvent() {
+    if (touchListener) {
+        engine::Director::getInstance()->getTouchDispatcher().removeListener(touchListener.get());
+        touchListener.reset();
+    }
+}
+
+bool Common::onTouchBegan(const engine::Touch&) {
+    return true;
+}
+void Common::onTouchMoved(const engine::Touch&) {}
+void Common::onTouchCancelled(const engine::Touch&) {}
+
+void Common::onTouchEnded(const engine::Touch&) {
+    switch (GameManager::getInstance()->currentScreenId) {
+        case ScreenId::Opening:
+            engine::NotificationCenter::getInstance().postNotification("skip_opening");
+            break;
+        case ScreenId::TrueEnding:
+            trueEndingTouchEnded();
+            break;
+        default:
+            break;
+    }
+}
+
+bool Common::isWaitReply(int followerId) const {
+    return replyRules::isWaitReply(*store, followerId);
+}
+
+void Common::prepareSuccess() {}
+void Common::startPlaying() {}
+void Common::finishedPlaying() {}
+void Common::failedPlaying() {}
+void Common::adClose() {}
+
+void Common::editBoxEditingDidBegin(engine::ui::EditBox*) {}
+void Common::editBoxEditingDidEnd(engine::ui::EditBox*) {}
+void Common::editBoxTextChanged(engine::ui::EditBox*, const std::string&) {}
+void Common::editBoxReturn(engine::ui::EditBox*) {}
+
+std::unique_ptr<engine::Scene> sceneWithLayer(std::unique_ptr<Common> layer) {
+    auto scene = engine::Scene::create();
+    if (layer->init()) {
+        scene->addChild(std::move(layer));
+    } else {
+        engine::logError("screen", "screen %s did not build; its scene stays empty",
+                         ScreenId::className(GameManager::getInstance()->currentScreenId));
+    }
+    return scene;
+}

@@ -1,0 +1,204 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Value.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/EditBox.h"
+#include "platform/Adfurikun.h"
+
+namespace engine {
+class DrawNode;
+class KeyValueStore;
+class Label;
+class ProgressTimer;
+class TouchListener;
+struct Touch;
+namespace ui {
+class Button;
+class ListView;
+}  // namespace ui
+}  // namespace engine
+
+class TlLayout;
+
+// Tags of the nodes the game finds again on a screen layer.
+namespace nodeTag {
+inline constexpr int kTutorialArrow = 300;
+inline constexpr int kDialog = 1005;
+inline constexpr int kListView = 2000;
+inline constexpr int kHeader = 2001;
+inline constexpr int kFooter = 2002;
+inline constexpr int kReplyBar = 2003;
+inline constexpr int kFireGauge = 2004;
+inline constexpr int kHomeCover = 2005;
+inline constexpr int kTouchBlocker = 5010;
+}  // namespace nodeTag
+
+// z-orders on a screen layer.
+namespace nodeZ {
+inline constexpr int kTutorialArrow = 6;
+inline constexpr int kDialog = 15;
+inline constexpr int kPictureViewer = 110;
+}  // namespace nodeZ
+
+// The layer every screen's layer derives from. It carries the game's rules as methods,
+// so any screen can advance the game: a copy of the scenario book, the save store, the
+// once-per-second tick that runs timers and delivers replies whatever screen is shown,
+// the dialog kit and the cell builder. The methods are split over several source files
+// by concern (Common.cpp: construction and the tick; CommonText.cpp, CommonDialogs.cpp;
+// CommonCell.cpp; CommonSound.cpp ...).
+class Common : public engine::Layer,
+               public Adfurikun::ADFMovieRewardDelegate,
+               public engine::ui::EditBoxDelegate {
+  public:
+    Common();
+    ~Common() override;
+
+    // Builds the screen; false leaves the screen's scene empty.
+    virtual bool init();
+
+    void onEnterTransitionDidFinish() override;
+
+    // The raw touch hooks of addTouchEvent.
+    virtual bool onTouchBegan(const engine::Touch& touch);
+    virtual void onTouchMoved(const engine::Touch& touch);
+    virtual void onTouchEnded(const engine::Touch& touch);
+    virtual void onTouchCancelled(const engine::Touch& touch);
+
+    // Rewarded-video delegate.
+    void prepareSuccess() override;
+    void startPlaying() override;
+    void finishedPlaying() override;
+    void failedPlaying() override;
+    void adClose() override;
+
+    // Edit-box delegate.
+    void editBoxEditingDidBegin(engine::ui::EditBox* box) override;
+    void editBoxEditingDidEnd(engine::ui::EditBox* box) override;
+    void editBoxTextChanged(engine::ui::EditBox* box, const std::string& text) override;
+    void editBoxReturn(engine::ui::EditBox* box) override;
+
+    // ---- base layer (Common.cpp) ----------------------------------------------------
+    // The per-second game tick: timeline timer, reply countdowns, the foreground refresh.
+    void secCountDown(float dt);
+    // Fades node out in 0.1 s, then removes it from its parent with cleanup.
+    void hideDialog(engine::Node* node);
+    // After delay seconds, listens to every touch (not swallowing) with fixed priority
+    // -100, through the four touch hooks.
+    void addTouchEvent(float delay);
+    void removeTouchEvent();
+    // The book as the file holds it now (a fresh copy).
+    static engine::ValueMap getSettings();
+    // Adds the sprite frames of the shared atlases to the sprite-frame cache.
+    static void preloadSpriteCache();
+    // Posted by the video layer when a rewarded video has been watched.
+    void callbackMovieFinished();
+    // A touch ended on the true-ending screen: its page logic.
+    void trueEndingTouchEnded();
+
+    // ---- sound (CommonSound.cpp) ----------------------------------------------------
+    // Plays the current screen's music.
+    void setBgm();
+
+    // ---- reply state (CommonReply.cpp) ----------------------------------------------
+    // The follower has been released, is neither cleared nor flamed, and the player's
+    // reply (the last reply line) awaits an answer.
+    bool isWaitReply(int followerId) const;
+    // Delivers follower's answer.
+    void addReplyTmeet(int followerId);
+    // Header reply status.
+    void updateRemainingReply();
+    void updateRecoveryTime();
+
+    // ---- timeline (CommonTimeline.cpp) ----------------------------------------------
+    void addTimeLineTmeet();
+    void addThroughTmeet();
+
+    // ---- badges (CommonBadges.cpp) ----------------------------------------------------
+    // The player owes followerId a reply on the conversation list.
+    bool isMenuBadge(int followerId) const;
+
+    // ---- text helpers (CommonText.cpp) ----------------------------------------------
+    // Pins a full-window layout's top-left corner to the window's top-left corner.
+    static void positionFillDefference(engine::Node* node);
+    // A bitmap-font label of text, left-aligned, black, scaled by size / 50.
+    static std::unique_ptr<engine::Label> createWithFont(const std::string& text,
+                                                         const std::string& fontFile, int size);
+    // Line height for a label of size: size * ((50 / size) * 1.2) in single precision,
+    // truncated.
+    static int getLineHeight(float size);
+    // Scales the label's content height by size / 50, keeping its width.
+    static void setLabelHeight(engine::Label* label, float size);
+    // A filled rounded rectangle with its origin at the bottom-left corner.
+    static std::unique_ptr<engine::DrawNode> getDrawBox(engine::Size size, double radius,
+                                                        engine::Color4F color);
+    // The animated tutorial arrow turned by angle degrees, not attached.
+    static std::unique_ptr<engine::Node> getArrow(float angle);
+    // Every occurrence of pattern replaced; inserted text is not searched again.
+    static std::string strReplace(std::string text, std::string pattern, std::string replacement);
+
+    // ---- dialogs (CommonDialogs.cpp) ------------------------------------------------
+    void createNormalDialog(const std::string& text, int size);
+    void createHelpDialog();
+    void createTutorial00();
+    void createTutorial01();
+    void createTmeetNotice();
+    void createNotMailDialog();
+    void createCreditDialog();
+    void createUserReportDialog();
+    void createProfileDialog(int followerId);
+
+    // ---- cells (CommonCell.cpp) -----------------------------------------------------
+    // The row of one packed record; also grows the list view's inner container and the
+    // list content height, so call it for the rows of that list in list order.
+    std::unique_ptr<TlLayout> getTimeLineCell(std::string entry);
+
+    // ---- fields ----------------------------------------------------------------------
+    engine::Node* screenRoot = nullptr;  // root of the screen's layout file
+    engine::KeyValueStore* store = nullptr;
+    engine::ValueMap settings;  // this layer's copy of the scenario book
+    engine::ui::ListView* listView = nullptr;
+    float listViewHeight = 0;
+    float listContentHeight = 0;
+    engine::Node* header = nullptr;
+    engine::Node* footer = nullptr;
+    std::array<engine::ui::Button*, 5> footerTabs{};  // timeline, talk, news, mail, my page
+    engine::Node* replyBar = nullptr;
+    engine::Node* choicePanel = nullptr;
+    engine::ProgressTimer* fireGaugeBar = nullptr;
+    engine::ProgressTimer* loadingBar = nullptr;  // the loading screen's own node
+    unsigned char headerVideoKind = 0;            // 0 after an ordinary reply, 1 after a block
+    int trueEndPage = 0;
+    std::string profileEditName = "zoz";
+    std::string profileEditId = "homu_homu";
+    int profileEditIcon = 1;
+    int helpPage = 0;
+    std::shared_ptr<engine::TouchListener> touchListener;
+
+  protected:
+    // Builds a dialog from its layout file: the root (pinned to the window), its "show"
+    // animation, "bg" and "spriteDialog". The builder adds content to the panel, then
+    // calls showDialog.
+    struct DialogParts {
+        std::unique_ptr<engine::Node> root;
+        engine::Node* panel = nullptr;
+    };
+    DialogParts loadDialog(const std::string& layoutFile);
+    // Plays the "show" animation of layoutFile on the root and adds it at z 15, tag 1005.
+    engine::Node* showDialog(DialogParts parts, const std::string& layoutFile);
+    // A panel button's click handler (no-op when the button is missing).
+    void onButton(engine::Node* panel, const std::string& name, std::function<void()> handler);
+};
+
+// Builds the scene of screen layer T: the layer is constructed, then initialised; when
+// init fails the layer is dropped and the scene stays empty.
+std::unique_ptr<engine::Scene> sceneWithLayer(std::unique_ptr<Common> layer);
+template <class T>
+std::unique_ptr<engine::Scene> createScreenScene() {
+    return sceneWithLayer(std::make_unique<T>());
+}

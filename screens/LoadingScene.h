@@ -1,0 +1,16 @@
+#pragma once
+
+#include <memory>
+
+#include "game/Common.h"
+
+// The loading bar: fills in 200 steps, then leads to the opening story (first start)
+// or the timeline.
+class LoadingScene : public Common {
+  public:
+    static std::unique_ptr<engine::Scene> createScene();
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    // The loading timer: one step of the bar, or the switch once it is full.
+    void updateLoadingBar(float dt);
+};

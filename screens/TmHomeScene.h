@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+#include "game/Common.h"
+
+// The screen of a follower's home page and tmeets. Until its content is built it shows the base
+// layer only.
+class TmHomeScene : public Common {
+  public:
+    static std::unique_ptr<engine::Scene> createScene();
+};

@@ -1,0 +1,5 @@
+#include "screens/TmTalkScene.h"
+
+std::unique_ptr<engine::Scene> TmTalkScene::createScene() {
+    return createScreenScene<TmTalkScene>();
+}

@@ -1,0 +1,112 @@
+#include "tests/support/GameFixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/base/FileUtils.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "game/GameManager.h"
+
+namespace lumora::test {
+
+using namespace engine;
+
+namespace {
+
+// The process-wide store lives in one temporary directory per test program.
+KeyValueStore& testStore() {
+    static const bool pathSet = [] {
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("lumora-fixture-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        KeyValueStore::setDefaultPath((dir / KeyValueStore::kFileName).string());
+        return true;
+    }();
+    (void)pathSet;
+    return KeyValueStore::getInstance();
+}
+
+void emptyStore(KeyValueStore& store) {
+    for (const std::string& key : store.allKeys()) {
+        store.deleteValueForKey(key);
+    }
+    store.flush();
+}
+
+}  // namespace
+
+void GameFixture::SetUp() {
+    lines_.clear();
+    setLogSink([this](LogLevel level, const std::string& tag, const std::string& message) {
+        static const char kLetters[] = {'D', 'I', 'W', 'E'};
+        lines_.push_back(std::string(1, kLetters[static_cast<int>(level)]) + " " + tag + ": " +
+                         message);
+    });
+    clock = std::make_shared<VirtualClock>();
+    Clock::install(clock);
+    auto silent = std::make_unique<SilentAudioEngine>();
+    audio = silent.get();
+    AudioEngine::install(std::move(silent));
+
+    director = Director::getInstance();
+    director->reset();
+    director->setDesignResolution({640, 1136});
+    director->setRenderer(std::make_unique<NullRenderer>(Size(640, 1136)));
+    director->startAnimation();
+    director->resume();
+    TextureCache::getInstance().removeAll();
+    SpriteFrameCache::getInstance().removeAll();
+    LayoutLoader::clearCache();
+    FileUtils& files = FileUtils::getInstance();
+    savedRoot_ = files.getResourceRoot();
+    savedPaths_ = files.getSearchPaths();
+    files.setResourceRoot(LUMORA_BINARY_DIR);
+    files.setSearchPaths({"", "res"});
+
+    store = &testStore();
+    emptyStore(*store);
+    *GameManager::getInstance() = GameManager();
+}
+
+void GameFixture::TearDown() {
+    director->reset();
+    LayoutLoader::clearCache();
+    SpriteFrameCache::getInstance().removeAll();
+    TextureCache::getInstance().removeAll();
+    emptyStore(*store);
+    FileUtils& files = FileUtils::getInstance();
+    files.setResourceRoot(savedRoot_);
+    files.setSearchPaths(savedPaths_);
+    AudioEngine::install(nullptr);
+    Clock::install(nullptr);
+    setLogSink({});
+}
+
+void GameFixture::advance(double seconds) {
+    const double step = 1.0 / 60.0;
+    for (double done = 0; done + 1e-9 < seconds; done += step) {
+        clock->advance(step);
+        director->mainLoop(static_cast<float>(step));
+    }
+}
+
+std::vector<std::string> GameFixture::takeLog() {
+    std::vector<std::string> out;
+    out.swap(lines_);
+    return out;
+}
+
+bool GameFixture::logged(const std::string& text) const {
+    for (const std::string& line : lines_) {
+        if (line.find(text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace lumora::test
