@@ -7,8 +7,6 @@
 #include "engine/base/FileUtils.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/NullRenderer.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TextureCache.h"
 #include "game/GameManager.h"
 
 namespace lumora::test {
@@ -55,11 +53,12 @@ void GameFixture::SetUp() {
     director = Director::getInstance();
     director->reset();
     director->setDesignResolution({640, 1136});
-    director->setRenderer(std::make_unique<NullRenderer>(Size(640, 1136)));
+    // One renderer for the whole program: a new one would make every texture (and so
+    // every atlas) load again.
+    static NullRenderer renderer(Size(640, 1136));
+    director->useRenderer(&renderer);
     director->startAnimation();
     director->resume();
-    TextureCache::getInstance().removeAll();
-    SpriteFrameCache::getInstance().removeAll();
     LayoutLoader::clearCache();
     FileUtils& files = FileUtils::getInstance();
     savedRoot_ = files.getResourceRoot();
@@ -75,8 +74,6 @@ void GameFixture::SetUp() {
 void GameFixture::TearDown() {
     director->reset();
     LayoutLoader::clearCache();
-    SpriteFrameCache::getInstance().removeAll();
-    TextureCache::getInstance().removeAll();
     emptyStore(*store);
     FileUtils& files = FileUtils::getInstance();
     files.setResourceRoot(savedRoot_);

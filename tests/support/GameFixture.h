@@ -17,7 +17,9 @@ namespace lumora::test {
 // What a screen layer needs, as the game sets it up: the built res/ on the search
 // paths, a director with a null renderer at the design size, a virtual clock, the
 // silent audio back end, an empty save store (the process-wide one, in a temporary
-// directory) and GameManager at its initial values. The log is captured.
+// directory) and GameManager at its initial values. The log is captured. The sprite
+// atlases stay cached from one test to the next (they are read-only, and loading them
+// is the slow part of building a layer).
 class GameFixture : public ::testing::Test {
   protected:
     void SetUp() override;
