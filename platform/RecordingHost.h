@@ -22,6 +22,7 @@ class RecordingHost : public Host {
     struct Call {
         std::string name;
         std::vector<std::string> args;
+        bool operator==(const Call&) const = default;
     };
 
     explicit RecordingHost(int apiLevel = 1, std::string versionNo = "1.0.0",
