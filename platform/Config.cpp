@@ -11,8 +11,8 @@
 #include <system_error>
 
 #include "engine/base/Log.h"
+#include "engine/base/XdgDirs.h"
 #include "platform/WebLinks.h"
-#include "platform/XdgDirs.h"
 
 namespace platform {
 namespace {
@@ -197,7 +197,8 @@ void Config::set(const Config& config) {
 }
 
 std::string Config::defaultPath() {
-    return (xdgBaseDirectory("XDG_CONFIG_HOME", ".config") / "lumora" / "lumora.conf").string();
+    return (engine::xdgBaseDirectory("XDG_CONFIG_HOME", ".config") / "lumora" / "lumora.conf")
+        .string();
 }
 
 bool Config::load(const std::string& path, Config& out, std::string& error) {

@@ -13,11 +13,11 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/base/XdgDirs.h"
 #include "engine/core/Clock.h"
 #include "platform/InstallationId.h"
 #include "platform/LibnotifyNotifier.h"
 #include "platform/WebLinks.h"
-#include "platform/XdgDirs.h"
 
 extern char** environ;
 
@@ -42,7 +42,8 @@ LinuxHost::LinuxHost(const Config& config, Services services)
       notifications_(orDesktopNotifier(std::move(services.notifier))) {}
 
 std::string LinuxHost::defaultAnalyticsFile() {
-    return (xdgBaseDirectory("XDG_STATE_HOME", ".local/state") / "lumora" / "analytics.jsonl")
+    return (engine::xdgBaseDirectory("XDG_STATE_HOME", ".local/state") / "lumora" /
+            "analytics.jsonl")
         .string();
 }
 
@@ -132,7 +133,8 @@ void LinuxHost::trackEvent(const std::string& category, const std::string& actio
         event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 
     std::string error;
-    if (!createPrivateDirectory(std::filesystem::path(analyticsFile_).parent_path(), error)) {
+    if (!engine::createPrivateDirectory(std::filesystem::path(analyticsFile_).parent_path(),
+                                        error)) {
         engine::logWarning(kTag, "analytics event not written: %s", error.c_str());
         return;
     }

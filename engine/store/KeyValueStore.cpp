@@ -1,8 +1,5 @@
 #include "engine/store/KeyValueStore.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -11,6 +8,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/base/XdgDirs.h"
 #include "engine/store/SaveDatabase.h"
 
 namespace engine {
@@ -30,20 +28,6 @@ std::string& overridePath() {
 }
 
 std::atomic<bool> instanceCreated{false};
-
-std::string homeDirectory() {
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return home;
-    struct passwd entry {};
-    struct passwd* found = nullptr;
-    char buffer[4096];
-    if (getpwuid_r(getuid(), &entry, buffer, sizeof buffer, &found) == 0 && found &&
-        found->pw_dir) {
-        return found->pw_dir;
-    }
-    return ".";
-}
 
 }  // namespace
 
@@ -92,19 +76,12 @@ std::string KeyValueStore::defaultPath() {
 }
 
 std::string KeyValueStore::standardPath() {
-    namespace fs = std::filesystem;
-    // The XDG base directory rules ignore a relative XDG_DATA_HOME.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    fs::path dataHome =
-        (xdg && *xdg == '/') ? fs::path(xdg) : fs::path(homeDirectory()) / ".local/share";
-    const fs::path directory = dataHome / "lumora";
-    std::error_code ec;
-    if (fs::create_directories(directory, ec)) {
-        fs::permissions(directory, fs::perms::owner_all, ec);
-    }
-    if (ec) {
+    const std::filesystem::path directory =
+        xdgBaseDirectory("XDG_DATA_HOME", ".local/share") / "lumora";
+    std::string error;
+    if (!createPrivateDirectory(directory, error)) {
         logWarning(kTag, "cannot create the save directory %s: %s", directory.c_str(),
-                   ec.message().c_str());
+                   error.c_str());
     }
     return (directory / kFileName).string();
 }

@@ -1,4 +1,4 @@
-#include "platform/XdgDirs.h"
+#include "engine/base/XdgDirs.h"
 
 #include <pwd.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <string>
 #include <system_error>
 
-namespace platform {
+namespace engine {
 
 std::filesystem::path homeDirectory() {
     const char* home = std::getenv("HOME");
@@ -45,4 +45,4 @@ bool createPrivateDirectory(const std::filesystem::path& directory, std::string&
     return true;
 }
 
-}  // namespace platform
+}  // namespace engine

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace platform {
+namespace engine {
 
 // The user's home directory: $HOME, else the password database's entry, else ".".
 std::filesystem::path homeDirectory();
@@ -17,4 +17,4 @@ std::filesystem::path xdgBaseDirectory(const char* variable, const char* fallbac
 // the user (0700). Returns false, with error set, when it cannot be created.
 bool createPrivateDirectory(const std::filesystem::path& directory, std::string& error);
 
-}  // namespace platform
+}  // namespace engine
