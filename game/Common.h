@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
@@ -15,6 +16,7 @@ namespace engine {
 class DrawNode;
 class KeyValueStore;
 class Label;
+class LayoutTimeline;
 class ProgressTimer;
 class TouchListener;
 struct Touch;
@@ -134,9 +136,12 @@ class Common : public engine::Layer,
     static int getLineHeight(float size);
     // Scales the label's content height by size / 50, keeping its width.
     static void setLabelHeight(engine::Label* label, float size);
-    // A filled rounded rectangle with its origin at the bottom-left corner.
+    // A filled rounded rectangle with its origin at the bottom-left corner, bordered 1
+    // in the same colour.
     static std::unique_ptr<engine::DrawNode> getDrawBox(engine::Size size, double radius,
                                                         engine::Color4F color);
+    // The outline getDrawBox draws: 36 vertices, 9 per corner, clockwise from (0, h - r).
+    static std::vector<engine::Vec2> drawBoxVertices(engine::Size size, double radius);
     // The animated tutorial arrow turned by angle degrees, not attached.
     static std::unique_ptr<engine::Node> getArrow(float angle);
     // Every occurrence of pattern replaced; inserted text is not searched again.
@@ -181,18 +186,33 @@ class Common : public engine::Layer,
     std::shared_ptr<engine::TouchListener> touchListener;
 
   protected:
-    // Builds a dialog from its layout file: the root (pinned to the window), its "show"
-    // animation, "bg" and "spriteDialog". The builder adds content to the panel, then
-    // calls showDialog.
+    // A dialog being built from its layout file: the root (pinned to the window), the
+    // file's animation, and the panel "spriteDialog" inside "bg", to which the builder
+    // adds its content before showDialog. Empty when the file or a node is missing.
     struct DialogParts {
+        std::string file;
         std::unique_ptr<engine::Node> root;
+        std::unique_ptr<engine::LayoutTimeline> timeline;
         engine::Node* panel = nullptr;
+
+        DialogParts();
+        DialogParts(DialogParts&&) noexcept;
+        DialogParts& operator=(DialogParts&&) noexcept;
+        ~DialogParts();
+        explicit operator bool() const { return root != nullptr; }
     };
-    DialogParts loadDialog(const std::string& layoutFile);
-    // Plays the "show" animation of layoutFile on the root and adds it at z 15, tag 1005.
-    engine::Node* showDialog(DialogParts parts, const std::string& layoutFile);
-    // A panel button's click handler (no-op when the button is missing).
-    void onButton(engine::Node* panel, const std::string& name, std::function<void()> handler);
+    // The parts of layoutFile; empty after an error naming the file (and the node) when
+    // the file cannot be used or lacks "bg" or "bg"/"spriteDialog".
+    static DialogParts loadDialog(const std::string& layoutFile);
+    // Plays "show" once on the root and adds it to this layer at z 15, tag 1005 (nothing
+    // for empty parts).
+    engine::Node* showDialog(DialogParts parts);
+    // Calls handler when the button name under node is clicked; a missing button is
+    // logged with file.
+    static void onButton(const std::string& file, engine::Node* node, const std::string& name,
+                         std::function<void()> handler);
+    // "btnClose" of the panel: effect 22, then hideDialog on the root.
+    void onCloseButton(const DialogParts& parts);
 };
 
 // Builds the scene of screen layer T: the layer is constructed, then initialised; when

@@ -88,6 +88,7 @@ TEST_F(DirectorTest, TransitionDestroysTheOldSceneAfterItEndsAndStopsItsTimers) 
     EXPECT_EQ(log, (std::vector<std::string>{"old.enter", "old.entered", "new.enter", "old.exit",
                                              "new.entered", "old.destroyed"}));
     EXPECT_NE(dynamic_cast<LoggingScene*>(director->getRunningScene()), nullptr);
+    director->reset();  // the running scene logs into `log` when it goes
 }
 
 TEST_F(DirectorTest, ReplaceWithoutTransitionSwapsOnTheNextFrame) {
@@ -98,6 +99,7 @@ TEST_F(DirectorTest, ReplaceWithoutTransitionSwapsOnTheNextFrame) {
     advance(1.0f / 60.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.entered", "a.exit", "b.enter",
                                              "b.entered", "a.destroyed"}));
+    director->reset();  // the running scene logs into `log` when it goes
 }
 
 TEST_F(DirectorTest, SlideAndMoveInPlaceTheScenes) {
