@@ -107,15 +107,69 @@ class Common : public engine::Layer,
     // Plays the current screen's music.
     void setBgm();
 
-    // ---- reply state (CommonReply.cpp) ----------------------------------------------
+    // ---- answers and retries (CommonReply.cpp) --------------------------------------
     // The follower has been released, is neither cleared nor flamed, and the player's
     // reply (the last reply line) awaits an answer.
     bool isWaitReply(int followerId) const;
-    // Delivers follower's answer.
+    // Replies the player has sent in the current run of the conversation.
+    int getReplyNumber(int followerId) const;
+    // The tmeet group the timeline draws the follower's ordinary tmeets from; -99: none.
+    int getCurrentTmeetIndex(int followerId) const;
+    // Delivers follower's answer (the reply countdown ran out).
     void addReplyTmeet(int followerId);
+    // Undoes the last exchange and offers the same choices again (after a video).
+    void retryFollowerReply(int followerId);
+    // Restarts the conversation from the follower's first message.
+    void retryFollower(int followerId);
+
+    // ---- reply bar and choices (CommonReplyBar.cpp) ---------------------------------
+    // The disabled bar, while the player must wait.
+    void createReplyBar();
+    // The live bar offering choice set `set` (its records copied).
+    void createReplyBar(int set, engine::ValueVector choices);
+    // The release chain for the current follower after a reply from choice set `set`.
+    void followerRelease(int set);
+    // Releases the follower's mobs and posts its release group.
+    void mobFollowerRelease(int followerId);
+    void releaseSpecialTmeet(int followerId);
+    int getRamdomFollowerId() const;
+    int getRamdomMobFollowerId() const;
+
+    // ---- fire gauge and outcomes (CommonGauge.cpp, CommonOutcomes.cpp) --------------
+    void createFireGauge();
+    void updateFireGauge(int fireFlag);
+    void updateFireGagueAnimation(float dt);
+    // A post of a follower that is flamed now: hidden from the timeline.
+    bool isLumora(const std::string& record) const;
+    bool isBlocked(int followerId) const;
+    void createGameOverDialog(int kind);
+    void createNormalEndDialog(int followerId, bool retryAllowed);
+    void createRetryDialog();
+    void createClearDialog();
+    void createTrueEndDialog();
+
+    // ---- header, footer and badges (CommonHeader.cpp, CommonFooter.cpp) -------------
+    void createHeader();
+    void updateHeader();
+    void createFooter();
+    void updateFooterBadge(bool withSound);
+    int getTalkMenuBadgeCount() const;
+    int getNewsMenuBadgeCount() const;
     // Header reply status.
     void updateRemainingReply();
     void updateRecoveryTime();
+
+    // ---- conversation list (CommonTalkList.cpp) -------------------------------------
+    void reloadTalkList();
+
+    // ---- later screens (CommonUnbuilt.cpp until they are written) -------------------
+    // The rows of the mail screen.
+    std::unique_ptr<TlLayout> getMailCell(std::string entry);
+    // Rebuilds the timeline list.
+    void reloadTimeLine();
+    // The header's rewarded-video offer and the re-send result dialog.
+    void showHeaderMovie();
+    void createMovieRetryDialog();
 
     // ---- timeline (CommonTimeline.cpp) ----------------------------------------------
     void addTimeLineTmeet();
@@ -183,6 +237,8 @@ class Common : public engine::Layer,
     std::string profileEditId = "homu_homu";
     int profileEditIcon = 1;
     int helpPage = 0;
+    bool retryFromEnd = false;    // a normal-end dialog offering a retry was shown here
+    bool endRollPending = false;  // the credits are due (follower 6 was just cleared)
     std::shared_ptr<engine::TouchListener> touchListener;
 
   protected:

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "game/Common.h"
+#include "game/TlLayout.h"
 
 namespace {
 void notBuilt(const char* what) {
@@ -40,4 +41,17 @@ void Common::callbackMovieFinished() {
 }
 void Common::trueEndingTouchEnded() {
     notBuilt("trueEndingTouchEnded");
+}
+std::unique_ptr<TlLayout> Common::getMailCell(std::string) {
+    notBuilt("getMailCell");
+    return TlLayout::create();
+}
+void Common::reloadTimeLine() {
+    notBuilt("reloadTimeLine");
+}
+void Common::showHeaderMovie() {
+    notBuilt("showHeaderMovie");
+}
+void Common::createMovieRetryDialog() {
+    notBuilt("createMovieRetryDialog");
 }

@@ -8,6 +8,7 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/NullRenderer.h"
 #include "game/GameManager.h"
+#include "tools/book/BookWriter.h"
 
 namespace lumora::test {
 
@@ -77,10 +78,29 @@ void GameFixture::TearDown() {
     emptyStore(*store);
     FileUtils& files = FileUtils::getInstance();
     files.setResourceRoot(savedRoot_);
+    if (!bookDir_.empty()) {
+        std::filesystem::remove_all(bookDir_);
+        bookDir_.clear();
+    }
     files.setSearchPaths(savedPaths_);
     AudioEngine::install(nullptr);
     Clock::install(nullptr);
     setLogSink({});
+}
+
+void GameFixture::useBook(const ValueMap& book) {
+    if (bookDir_.empty()) {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        bookDir_ = (std::filesystem::temp_directory_path() /
+                    ("lumora-book-" + std::to_string(::getpid()) + "-" + info->name()))
+                       .string();
+        FileUtils& files = FileUtils::getInstance();
+        std::vector<std::string> paths = files.getSearchPaths();
+        paths.insert(paths.begin(), bookDir_);
+        files.setSearchPaths(paths);
+    }
+    std::string error;
+    ASSERT_TRUE(story::writeBook(book, bookDir_ + "/settings.plist", error)) << error;
 }
 
 void GameFixture::advance(double seconds) {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
@@ -25,6 +26,9 @@ class GameFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
+    // Makes book the scenario book that layers built from now on load (written to a
+    // temporary folder searched before res/).
+    void useBook(const engine::ValueMap& book);
     // Runs frames of 1/60 s until seconds of virtual time have passed.
     void advance(double seconds);
     // Log lines (level letter, tag, text: "E book: ...") since the last call.
@@ -40,6 +44,7 @@ class GameFixture : public ::testing::Test {
   private:
     std::vector<std::string> lines_;
     std::string savedRoot_;
+    std::string bookDir_;
     std::vector<std::string> savedPaths_;
 };
 
