@@ -238,8 +238,8 @@ TextScan scanText(std::string_view text) {
                 scan.preview += ch;
             }
         }
-        if (!previewOpen && hasPict && ch == "p") {
-            // The link runs to the end of the text.
+        if (!previewOpen && hasPict && ch == "p" && text.substr(at - length).starts_with("pict.")) {
+            // A picture link: from its "pict." to the end of the text.
             const int letters =
                 letter + static_cast<int>(engine::utf8::length(text.substr(at))) + 1;
             for (int k = letter; k < letters; ++k) {

@@ -264,11 +264,11 @@ TEST(CellRulesScan, LinkLetters) {
         {"#", {0}},
         {"あいう@名前 です", range(3, 6)},
         {long22 + " pict.example/a1", range(23, 38)},
-        {long22 + " happy pict.x", range(25, 35)},  // the first "p" after the preview
+        {long22 + " happy pict.x", range(29, 35)},  // from the "p" of "pict.", not of "happy"
         {"ab\ncd pict.x", range(6, 12)},            // a line break ends the preview
         {"short pict.x", {}},                       // still inside the preview
         {long22 + " plain", {}},                    // no "pict." in the text
-        {long22 + " @pict.a p", join(range(23, 30), {31})},
+        {long22 + " @pict.a p", range(23, 30)},     // a lone "p" starts no picture link
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
