@@ -61,6 +61,14 @@ bool AppDelegate::applicationDidFinishLaunching() {
     Pravon::getInstance()->loadPravon(&AppDelegate::loadPravonCallBack);
 
     if (store().getBoolForKey(saveKey::kTutorialEnd, false)) {
+        // Quitting went through the background sequence: the time the game was closed
+        // shortens the waits as a return from the background would. The mark is then
+        // spent, so a later launch never counts the same time twice.
+        if (store().hasKey(saveKey::kBackgroundTime)) {
+            shortenWaits(unixNow() - store().getIntegerForKey(saveKey::kBackgroundTime, 0));
+            store().deleteValueForKey(saveKey::kBackgroundTime);
+            store().flush();
+        }
         localNotificationCancel();
         return true;
     }
@@ -102,17 +110,26 @@ void AppDelegate::applicationWillEnterForeground() {
     }
     store().setBoolForKey(saveKey::kWillEnterForeground, true);
     const int elapsed = unixNow() - store().getIntegerForKey(saveKey::kBackgroundTime, 0);
-    engine::logInfo("main", "経過時間:%d", elapsed);
-    if (elapsed > 0 && store().getBoolForKey(saveKey::kTutorialEnd, false)) {
-        for (int id = 1; id <= kFollowerCount; ++id) {
-            if (isWaitReply(id)) {
-                const std::string key = saveKey::replyTime(id);
-                store().setIntegerForKey(key, store().getIntegerForKey(key, 0) - elapsed);
-            }
-        }
+    if (store().getBoolForKey(saveKey::kTutorialEnd, false)) {
+        shortenWaits(elapsed);
+    } else {
+        engine::logInfo("main", "経過時間:%d", elapsed);
     }
     store().flush();
     localNotificationCancel();
+}
+
+void AppDelegate::shortenWaits(int elapsed) {
+    engine::logInfo("main", "経過時間:%d", elapsed);
+    if (elapsed <= 0) {
+        return;  // the clock was set back: nothing to take off
+    }
+    for (int id = 1; id <= kFollowerCount; ++id) {
+        if (isWaitReply(id)) {
+            const std::string key = saveKey::replyTime(id);
+            store().setIntegerForKey(key, store().getIntegerForKey(key, 0) - elapsed);
+        }
+    }
 }
 
 void AppDelegate::localNotificationCancel() {

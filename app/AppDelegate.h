@@ -32,6 +32,10 @@ class AppDelegate : public engine::ApplicationDelegate {
     // The ad-configuration request has ended with status (600: not JSON, 601: failed).
     static void loadPravonCallBack(int status);
 
+    // Lowers every waiting follower's wait by elapsed seconds (nothing when elapsed is
+    // not positive). Called after the tutorial only.
+    void shortenWaits(int elapsed);
+
     // The book's notice text with the follower's handle in place of its "%s".
     static std::string noticeText(const std::string& format, const std::string& handle);
 };

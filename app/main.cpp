@@ -1,20 +1,27 @@
 // The lumora program: the game in a window, or with --headless driven by commands.
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
-#include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
-#include "app/HeadlessCommands.h"
+#include "app/headless/Headless.h"
+#include "engine/audio/SdlMixerAudioEngine.h"
+#include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Application.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/BookLint.h"
+#include "game/GameRandom.h"
+#include "platform/Config.h"
+#include "platform/Host.h"
+#include "platform/LinuxHost.h"
 #include "screens/ScreenRegistry.h"
 
 namespace {
@@ -37,7 +44,18 @@ void reportStore(const engine::KeyValueStore& store) {
     }
 }
 
-int runWindow() {
+// The speakers, or silence when no audio device opens.
+void installAudio() {
+    auto mixer = std::make_unique<engine::SdlMixerAudioEngine>();
+    if (mixer->openDevice()) {
+        engine::AudioEngine::install(std::move(mixer));
+    } else {
+        engine::logWarning("main", "no audio device: the game plays without sound");
+        engine::AudioEngine::install(std::make_unique<engine::SilentAudioEngine>());
+    }
+}
+
+int runWindow(const CommandLine& options) {
     engine::DisplayProbe probe = engine::Window::probeDisplay();
     if (!probe.available) {
         std::fprintf(stderr,
@@ -47,8 +65,20 @@ int runWindow() {
                      probe.reason.c_str());
         return 1;
     }
-    AppDelegate app;
-    return engine::Application::runWindowed(app, "Lumora");
+    if (options.seed) {
+        gameRandom::seed(*options.seed);
+    }
+    platform::Host::install(std::make_unique<platform::LinuxHost>(platform::Config::get()));
+    installAudio();
+    int status = 0;
+    {
+        AppDelegate app;
+        status = engine::Application::runWindowed(app, "Lumora");
+    }
+    // The mixer's device and the host's notification thread end before static teardown.
+    engine::AudioEngine::install(nullptr);
+    platform::Host::install(nullptr);
+    return status;
 }
 
 }  // namespace
@@ -63,6 +93,19 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage(), stdout);
         return 0;
     }
+    // Before anything formats a date.
+    if (!options.timeZone.empty()) {
+        setenv("TZ", options.timeZone.c_str(), 1);
+        tzset();
+    }
+
+    platform::Config config;
+    std::string configError;
+    if (!platform::Config::load(options.configFile, config, configError)) {
+        std::fprintf(stderr, "lumora: the settings cannot be used: %s\n", configError.c_str());
+        return 2;
+    }
+    platform::Config::set(config);
 
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoot(options.dataDir.empty() ? programDirectory() : options.dataDir);
@@ -83,8 +126,5 @@ int main(int argc, char** argv) {
     }
 
     registerScreens();
-    if (options.headless) {
-        return runHeadlessCommands(std::cin, std::cout, engine::KeyValueStore::getInstance());
-    }
-    return runWindow();
+    return options.headless ? runHeadless(options) : runWindow(options);
 }

@@ -27,21 +27,38 @@ Window*& currentWindow() {
 // The longest step one frame may take: after a stall, timers catch up over a few frames.
 constexpr double kMaxFrameStep = 1.0;
 
-void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& window, bool& running) {
+// Where the program stands in its life: the window may report a minimise twice, or a
+// quit while minimised, and each passage must run once.
+struct LifeState {
+    bool running = true;
+    bool inBackground = false;
+};
+
+void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& window,
+              LifeState& life) {
     Director* director = Director::getInstance();
     TouchDispatcher& touches = director->getTouchDispatcher();
     switch (e.type) {
         case WindowEventType::Quit:
-            // Quitting goes through the background first, so the next launch catches up.
-            delegate.applicationDidEnterBackground();
-            running = false;
+            // Quitting goes through the background first (unless the game is there
+            // already), so the next launch catches up.
+            if (!life.inBackground) {
+                delegate.applicationDidEnterBackground();
+            }
+            life.running = false;
             break;
         case WindowEventType::Minimized:
             touches.cancelAllTouches();
-            delegate.applicationDidEnterBackground();
+            if (!life.inBackground) {
+                life.inBackground = true;
+                delegate.applicationDidEnterBackground();
+            }
             break;
         case WindowEventType::Restored:
-            delegate.applicationWillEnterForeground();
+            if (life.inBackground) {
+                life.inBackground = false;
+                delegate.applicationWillEnterForeground();
+            }
             break;
         case WindowEventType::Resized:
             director->setFrameSize(Size(static_cast<float>(e.width), static_cast<float>(e.height)));
@@ -98,17 +115,17 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
 
     const Clock& clock = Clock::get();
     double last = clock.monotonicSeconds();
-    bool running = true;
-    while (running) {
+    LifeState life;
+    while (life.running) {
         WindowEvent event;
-        while (running && window->pollEvent(event))
-            dispatch(event, delegate, *window, running);
-        if (!running)
+        while (life.running && window->pollEvent(event))
+            dispatch(event, delegate, *window, life);
+        if (!life.running)
             break;
         if (window->isMinimized()) {
             // Nothing is drawn; wait for the window to come back instead of spinning.
             if (window->waitEvent(event, 200))
-                dispatch(event, delegate, *window, running);
+                dispatch(event, delegate, *window, life);
             last = clock.monotonicSeconds();
             continue;
         }

@@ -13,3 +13,36 @@ TEST(CommandLine, ParsesOptionsAndRejectsWhatItDoesNotKnow) {
     EXPECT_EQ(CommandLine::parse({"--fullscreen"}).error, "unknown option: --fullscreen");
     EXPECT_TRUE(CommandLine::parse({"-h"}).help);
 }
+
+TEST(CommandLine, ReadsTheHeadlessOptionsAndChecksTheirValues) {
+    CommandLine a = CommandLine::parse({"--headless", "--seed", "42", "--clock=1780317000", "--tz",
+                                        "Asia/Tokyo", "--screenshots", "shots", "--script",
+                                        "run.txt", "--config", "my.conf"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_EQ(a.seed, 42u);
+    EXPECT_EQ(a.clock, 1780317000);
+    EXPECT_EQ(a.timeZone, "Asia/Tokyo");
+    EXPECT_EQ(a.screenshotDir, "shots");
+    EXPECT_EQ(a.script, "run.txt");
+    EXPECT_EQ(a.configFile, "my.conf");
+    EXPECT_FALSE(CommandLine::parse({"--headless"}).clock) << "the default is the caller's";
+
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"--headless", "--seed", "-1"}, "--seed needs a whole number from 0: -1"},
+        {{"--headless", "--seed", "12x"}, "--seed needs a whole number from 0: 12x"},
+        {{"--headless", "--clock", "soon"},
+         "--clock needs Unix seconds from 0 to 2147483647: soon"},
+        {{"--headless", "--clock", "2147483648"},
+         "--clock needs Unix seconds from 0 to 2147483647: 2147483648"},
+        {{"--headless", "--tz", "Mars/Olympus"}, "--tz: no such time zone: Mars/Olympus"},
+        {{"--headless", "--tz", "../../etc/passwd"}, "--tz: no such time zone: ../../etc/passwd"},
+        {{"--clock", "5"}, "--clock needs --headless"},
+        {{"--script", "x"}, "--script needs --headless"},
+    };
+    for (const auto& [args, error] : bad) {
+        SCOPED_TRACE(args.back());
+        EXPECT_EQ(CommandLine::parse(args).error, error);
+    }
+    EXPECT_TRUE(isKnownTimeZone("UTC"));
+    EXPECT_TRUE(isKnownTimeZone("JST-9"));
+}

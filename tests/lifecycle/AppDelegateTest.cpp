@@ -121,6 +121,22 @@ TEST_F(AppDelegateTest, ForegroundShortensWaitsByTheTimeAway) {
     }
 }
 
+// Quitting runs the background sequence; the next launch takes the time the game was
+// closed off the waits, once.
+TEST_F(AppDelegateTest, ALaunchCatchesUpTheTimeTheGameWasClosedOnce) {
+    store->setBoolForKey(saveKey::kTutorialEnd, true);
+    makeWaiting(1, 100);
+    app.applicationDidEnterBackground();  // the quit
+    director->reset();
+    clock->setUnixSeconds(clock->unixSeconds() + 40);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    EXPECT_EQ(replyTime(1), 60);
+    director->reset();
+    clock->setUnixSeconds(clock->unixSeconds() + 40);
+    ASSERT_TRUE(app.applicationDidFinishLaunching());  // after a crash: no quit before it
+    EXPECT_EQ(replyTime(1), 60);
+}
+
 // Which waits give a notification when the game goes to the background at 21:30
 // Japan time, and with what delay.
 TEST_F(AppDelegateTest, NotificationsFallInsideTheDaytimeWindowOnly) {

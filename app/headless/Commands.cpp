@@ -1,0 +1,258 @@
+#include "app/headless/Commands.h"
+
+#include <cmath>
+#include <exception>
+#include <istream>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include "app/CommandLine.h"
+#include "app/headless/CommandHandlers.h"
+#include "app/headless/NodePath.h"
+#include "app/headless/SaveCommands.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Transition.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/GameManager.h"
+
+namespace headless {
+
+namespace handlers {
+
+namespace {
+
+// Limits that keep a typo from stalling a run for days of frames.
+constexpr double kMaxAdvanceSeconds = 10 * 24 * 3600;
+constexpr long long kMaxAwaySeconds = 10LL * 365 * 24 * 3600;
+
+engine::KeyValueStore& store() {
+    return engine::KeyValueStore::getInstance();
+}
+
+// Whether screenId is on show: current in GameManager, no transition running, and its
+// layer in the running scene (a switch made during a frame shows from the next one).
+bool onShow(Session& session, int screenId) {
+    if (GameManager::getInstance()->currentScreenId != screenId)
+        return false;
+    engine::Scene* scene = session.director().getRunningScene();
+    if (!scene || dynamic_cast<engine::TransitionScene*>(scene))
+        return false;
+    if (scene->getChildren().empty())
+        return true;  // the screen did not build: its scene stays empty
+    for (const engine::Node* child : scene->getChildren()) {
+        if (typeName(*child) == ScreenId::className(screenId))
+            return true;
+    }
+    return false;
+}
+
+json advance(Session& session, Args& args) {
+    const double seconds = args.number("SECONDS");
+    args.end();
+    if (seconds < 0 || seconds > kMaxAdvanceSeconds)
+        throw CommandError("SECONDS must be from 0 to 864000");
+    checkClockMove(session, seconds);
+    json reply = {{"ok", true}, {"frames", session.advance(seconds)}};
+    addTime(session, reply);
+    return reply;
+}
+
+json waitScreen(Session& session, Args& args) {
+    const int id = static_cast<int>(args.integer("ID", 0, ScreenId::kCount - 1));
+    const double seconds = args.number("SECONDS");
+    args.end();
+    if (seconds < 0 || seconds > kMaxAdvanceSeconds)
+        throw CommandError("SECONDS must be from 0 to 864000");
+    checkClockMove(session, seconds);
+    if (session.inBackground())
+        throw CommandError("the game is in the background: no frames run (foreground first)");
+    const auto limit = static_cast<std::uint64_t>(std::ceil(seconds / session.frameInterval()));
+    std::uint64_t frames = 0;
+    while (!onShow(session, id)) {
+        if (frames == limit) {
+            throw CommandError("screen " + std::to_string(id) + " not on show after " +
+                               engine::formatString("%g", seconds) + " s (screen " +
+                               std::to_string(GameManager::getInstance()->currentScreenId) +
+                               " is current)");
+        }
+        session.frame();
+        ++frames;
+    }
+    json reply = {{"ok", true}, {"frames", frames}};
+    addTime(session, reply);
+    return reply;
+}
+
+json background(Session& session, Args& args) {
+    args.end();
+    if (session.inBackground())
+        throw CommandError("the game is in the background already");
+    session.background();
+    json reply = {{"ok", true}};
+    addTime(session, reply);
+    return reply;
+}
+
+json foreground(Session& session, Args& args) {
+    const long long seconds = args.integer("SECONDS", -kMaxAwaySeconds, kMaxAwaySeconds);
+    args.end();
+    if (!session.inBackground())
+        throw CommandError("the game is not in the background (background first)");
+    checkClockMove(session, static_cast<double>(seconds));
+    session.foreground(seconds);
+    json reply = {{"ok", true}};
+    addTime(session, reply);
+    return reply;
+}
+
+json time(Session& session, Args& args) {
+    args.end();
+    json reply = {{"ok", true}, {"background", session.inBackground()}};
+    addTime(session, reply);
+    return reply;
+}
+
+json seed(Session& session, Args& args) {
+    const long long value = args.integer("N", 0, std::numeric_limits<long long>::max());
+    args.end();
+    session.reseed(static_cast<std::uint64_t>(value));
+    return {{"ok", true}, {"seed", value}};
+}
+
+json get(Session&, Args& args) {
+    const std::string key = args.word("KEY");
+    args.end();
+    return saveCommands::get(store(), key);
+}
+
+json set(Session&, Args& args) {
+    const std::string key = args.word("KEY");
+    const std::string type = args.word("TYPE");
+    return saveCommands::set(store(), key, type, args.optionalText("VALUE"));
+}
+
+json remove(Session&, Args& args) {
+    const std::string key = args.word("KEY");
+    args.end();
+    return saveCommands::remove(store(), key);
+}
+
+json flush(Session&, Args& args) {
+    args.end();
+    return saveCommands::flush(store());
+}
+
+json quit(Session& session, Args& args) {
+    args.end();
+    if (!session.inBackground())
+        session.background();
+    return {{"ok", true}, {"quit", true}};
+}
+
+json help(Session&, Args& args) {
+    args.end();
+    json list = json::array();
+    for (const Command& c : commands())
+        list.push_back(std::string(c.name) + (*c.usage ? " " : "") + c.usage);
+    return {{"ok", true}, {"commands", std::move(list)}};
+}
+
+}  // namespace
+
+void checkClockMove(Session& session, double seconds) {
+    const double after = static_cast<double>(session.unixSeconds()) + seconds;
+    if (after < 0 || after > static_cast<double>(CommandLine::kLatestClock)) {
+        throw CommandError("the clock would leave the save store's range (1970 to 2038-01-19)");
+    }
+}
+
+void addTime(Session& session, json& reply) {
+    reply["time"] = session.unixSeconds();
+    reply["total_frames"] = session.frames();
+    reply["screen"] = GameManager::getInstance()->currentScreenId;
+}
+
+}  // namespace handlers
+
+std::span<const Command> commands() {
+    using namespace handlers;
+    static const Command kCommands[] = {
+        {"advance", "SECONDS", &advance},
+        {"wait-screen", "ID SECONDS", &waitScreen},
+        {"tap", "PATH", &tap},
+        {"tap-text", "TEXT", &tapText},
+        {"tap-at", "X Y", &tapAt},
+        {"drag", "X1 Y1 X2 Y2 SECONDS", &drag},
+        {"wheel", "X Y NOTCHES", &wheel},
+        {"text", "STRING", &text},
+        {"compose", "STRING", &compose},
+        {"key", "return|backspace|escape", &key},
+        {"background", "", &background},
+        {"foreground", "SECONDS", &foreground},
+        {"time", "", &time},
+        {"seed", "N", &seed},
+        {"get", "KEY", &get},
+        {"set", "KEY bool|int|float|string VALUE", &set},
+        {"delete", "KEY", &remove},
+        {"flush", "", &flush},
+        {"screen", "", &screen},
+        {"tree", "[PATH]", &tree},
+        {"find", "TEXT", &find},
+        {"screenshot", "FILE", &screenshot},
+        {"notifications", "", &notifications},
+        {"events", "", &events},
+        {"log", "", &log},
+        {"audio", "", &audio},
+        {"help", "", &help},
+        {"quit", "", &quit},
+    };
+    return kCommands;
+}
+
+nlohmann::ordered_json runCommand(Session& session, std::string_view line) {
+    Args args(line);
+    try {
+        const std::string name = args.word("command");
+        for (const Command& command : commands()) {
+            if (name == command.name)
+                return command.run(session, args);
+        }
+        throw CommandError("unknown command: " + name + " (help lists them)");
+    } catch (const CommandError& e) {
+        return {{"ok", false}, {"error", e.what()}};
+    } catch (const std::exception& e) {
+        // Nothing a script sends may end the run: report what broke and go on.
+        return {{"ok", false}, {"error", std::string("internal error: ") + e.what()}};
+    }
+}
+
+void writeReply(std::ostream& out, const nlohmann::ordered_json& reply) {
+    out << reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
+        << std::flush;
+}
+
+int runCommands(std::istream& in, std::ostream& out, Session& session) {
+    bool failed = false;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#')
+            continue;
+        const nlohmann::ordered_json reply = runCommand(session, line);
+        writeReply(out, reply);
+        failed = failed || !reply.value("ok", false);
+        if (reply.contains("quit"))
+            return failed ? 1 : 0;
+    }
+    nlohmann::ordered_json reply = runCommand(session, "quit");
+    reply["end_of_input"] = true;
+    writeReply(out, reply);
+    return failed || !reply.value("ok", false) ? 1 : 0;
+}
+
+}  // namespace headless
