@@ -163,6 +163,17 @@ std::vector<std::string> sampleRecords(const ValueMap& book) {
             }
         }
     }
+    const Value* mobTmeets = list("tmeet_mob");
+    for (std::size_t m = 0; m < sizeOf(mobTmeets) && !retweet; ++m) {
+        for (std::size_t i = 0; i < sizeOf(element(mobTmeets, m)); ++i) {
+            const Value* rt = member(element(element(mobTmeets, m), i), "rt_tmeet");
+            if (rt != nullptr && rt->asBool()) {
+                add(static_cast<int>(m) + 11, record::kClassMobTmeet, 0, static_cast<int>(i));
+                retweet = true;
+                break;
+            }
+        }
+    }
     return out;
 }
 
