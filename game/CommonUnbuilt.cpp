@@ -24,12 +24,6 @@ void notBuilt(const char* what) {
 void Common::addReplyTmeet(int) {
     notBuilt("addReplyTmeet");
 }
-void Common::updateRemainingReply() {
-    notBuilt("updateRemainingReply");
-}
-void Common::updateRecoveryTime() {
-    notBuilt("updateRecoveryTime");
-}
 void Common::addTimeLineTmeet() {
     notBuilt("addTimeLineTmeet");
 }
@@ -123,26 +117,6 @@ void Common::createClearDialog() {
 }
 void Common::createTrueEndDialog() {
     notBuilt("createTrueEndDialog");
-}
-void Common::createHeader() {
-    notBuilt("createHeader");
-}
-void Common::updateHeader() {
-    notBuilt("updateHeader");
-}
-void Common::createFooter() {
-    notBuilt("createFooter");
-}
-void Common::updateFooterBadge(bool) {
-    notBuilt("updateFooterBadge");
-}
-int Common::getTalkMenuBadgeCount() const {
-    notBuilt("getTalkMenuBadgeCount");
-    return 0;
-}
-int Common::getNewsMenuBadgeCount() const {
-    notBuilt("getNewsMenuBadgeCount");
-    return 0;
 }
 void Common::reloadTalkList() {
     notBuilt("reloadTalkList");
