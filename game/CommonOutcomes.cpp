@@ -1,1 +1,287 @@
-// (being written)
+// The dialogs that announce a conversation's outcome and offer to play it again: game
+// over, normal end, retry, clear and true end.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Label.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Widget.h"
+#include "game/BookPaths.h"
+#include "game/Common.h"
+#include "game/GameManager.h"
+#include "game/SaveKeys.h"
+#include "game/ScreenSwitch.h"
+#include "game/Sounds.h"
+#include "platform/Config.h"
+#include "platform/HostCalls.h"
+#include "platform/WebLinks.h"
+
+namespace {
+
+using engine::Node;
+
+constexpr const char* kTag = "outcome";
+constexpr const char* kFont = "res/font.fnt";
+
+constexpr int kSeTap = 20;
+constexpr int kSeClose = 22;
+constexpr int kSeGameOver = 29;
+constexpr int kEndingMusic = 5;
+
+int currentFollower() {
+    return GameManager::getInstance()->currentFollowerId;
+}
+
+bool isChainFollower(int followerId) {
+    return followerId >= 1 && followerId <= 5;
+}
+
+const engine::Value* bookValue(const engine::ValueMap& book, const char* key) {
+    auto it = book.find(key);
+    return it == book.end() ? nullptr : &it->second;
+}
+
+// The text of a book list's entry for a follower; "" after an error naming the entry.
+std::string followerText(const engine::ValueMap& book, const char* list, int followerId) {
+    const engine::Value* text =
+        bookPaths::element(bookValue(book, list), static_cast<std::size_t>(followerId - 1));
+    if (text == nullptr) {
+        engine::logError("book", "%s[%d] is missing: the dialog shows no text for follower %d",
+                         list, followerId - 1, followerId);
+        return "";
+    }
+    return text->asString();
+}
+
+// The text with its one "%s" replaced by value and "%%" read as "%", the way printf
+// reads such a format; the book's text itself never reaches printf.
+std::string fillFormat(const std::string& format, const std::string& value) {
+    std::string out;
+    bool filled = false;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            if (format[i + 1] == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (format[i + 1] == 's' && !filled) {
+                out += value;
+                filled = true;
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+std::string gameOverText(const engine::ValueMap& book, int kind) {
+    char key[32];
+    std::snprintf(key, sizeof key, "game_over%02d", kind);
+    const engine::Value* text = bookPaths::member(bookValue(book, "dialog"), key);
+    if (text == nullptr) {
+        engine::logError("book", "dialog.%s is missing: the game-over dialog shows no text", key);
+        return "";
+    }
+    if (kind != 2) {
+        return text->asString();
+    }
+    return fillFormat(text->asString(), followerText(book, "name", currentFollower()));
+}
+
+// The store's page of the application; "" after an error saying what is missing.
+std::string storePageUrl(const engine::ValueMap& book) {
+    const engine::Value* package = bookPaths::member(bookValue(book, "app"), "PACKAGE_NAME");
+    const std::string name = package != nullptr ? package->asString() : "";
+    const std::string& host = platform::Config::get().storeWebHost;
+    if (name.empty()) {
+        engine::logError("book", "app.PACKAGE_NAME is missing: the review button opens nothing");
+        return "";
+    }
+    if (host.empty()) {
+        engine::logError(kTag, "no store web host is configured: the review button opens nothing");
+        return "";
+    }
+    return "https://" + host + "/store/apps/details?id=" + platform::weblinks::percentEncode(name);
+}
+
+// The conversation screen built anew (an outcome dialog closed on it).
+void reopenConversation() {
+    screenSwitch::switchTo(
+        screenSwitch::withPrevious(ScreenId::Reply, screenSwitch::Transition::fade(0.5f)));
+}
+
+}  // namespace
+
+void Common::createGameOverDialog(int kind) {
+    Sounds::playSE(kSeGameOver);
+    DialogParts parts = loadDialog("res/DialogGameOver.csb");
+    if (!parts) {
+        return;
+    }
+    const engine::Size panel = parts.panel->getContentSize();
+    auto label = createWithFont(gameOverText(settings, kind), kFont, 23);
+    label->setHorizontalAlignment(engine::TextHAlign::Center);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(panel.width * 0.5f, panel.height * 0.5f - 5);
+    parts.panel->addChild(std::move(label), 0, "text");
+
+    Node* root = parts.root.get();
+    onButton(parts.file, parts.panel, "btnRetry", [this, root] {
+        Sounds::playSE(kSeTap);
+        createRetryDialog();
+        hideDialog(root);
+    });
+    onCloseButton(parts);
+    showDialog(std::move(parts));
+}
+
+void Common::createNormalEndDialog(int followerId, bool retryAllowed) {
+    Sounds::playBgm(kEndingMusic, true);
+    DialogParts parts = loadDialog("res/DialogEnd.csb");
+    if (!parts) {
+        return;
+    }
+    const engine::Size panel = parts.panel->getContentSize();
+    const std::string userName = store->getStringForKey(saveKey::kUserName, "zoz");
+    auto label = createWithFont(
+        strReplace(followerText(settings, "normal_end", followerId), "[NAME]", userName), kFont,
+        20);
+    label->setMaxLineWidth((panel.width - 50) / label->getScale());
+    label->setAnchorPoint({0, 1});
+    const engine::Size view(panel.width - 50, panel.height - 140);
+    const float textHeight = label->getContentSize().height * label->getScale();
+
+    auto scroll = engine::ui::ScrollView::create();
+    scroll->setContentSize(view);
+    scroll->setBounceEnabled(true);
+    scroll->setInnerContainerSize({view.width, textHeight});  // never below the view's size
+    scroll->setAnchorPoint({0.5f, 1});
+    scroll->setPosition(panel.width * 0.5f, panel.height - 25);
+    label->setPosition(0, std::max(view.height, textHeight));  // the text starts at the top
+    scroll->getInnerContainer()->addChild(std::move(label), 0, "text");
+    parts.panel->addChild(std::move(scroll), 0, "scroll");
+
+    Node* root = parts.root.get();
+    if (retryAllowed) {
+        retryFromEnd = true;
+        onButton(parts.file, parts.panel, "btnRetry", [this, root] {
+            setBgm();
+            Sounds::playSE(kSeTap);
+            createRetryDialog();
+            hideDialog(root);
+        });
+    } else {
+        if (Node* retry = parts.panel->findDescendantByName("btnRetry")) {
+            retry->setVisible(false);
+        }
+        if (Node* close = parts.panel->findDescendantByName("btnClose")) {
+            close->setPositionX(panel.width * 0.5f);
+        }
+    }
+
+    onButton(parts.file, parts.panel, "btnClose", [this, root, followerId] {
+        Sounds::playSE(kSeClose);
+        setBgm();
+        const std::string key = saveKey::showNormalEndDialog(followerId);
+        if (endRollPending ||
+            (followerId == 6 && !store->getBoolForKey(saveKey::kShowEndRoll, false))) {
+            // Clearing the mail conversation rolls the credits.
+            endRollPending = false;
+            store->setBoolForKey(key, true);
+            store->flush();
+            screenSwitch::Switch credits =
+                screenSwitch::to(ScreenId::EndRoll, screenSwitch::Transition::fade(1.0f));
+            credits.recordEndingReturn = true;
+            screenSwitch::switchTo(credits);
+        } else if (isChainFollower(followerId) && !store->getBoolForKey(key, false)) {
+            store->setBoolForKey(key, true);
+            store->flush();
+            createClearDialog();
+            hideDialog(root);
+        } else if (followerId == 7 && !store->getBoolForKey(key, false)) {
+            reopenConversation();
+        } else {
+            hideDialog(root);
+        }
+    });
+    showDialog(std::move(parts));
+}
+
+void Common::createRetryDialog() {
+    DialogParts parts = loadDialog("res/DialogRetry.csb");
+    if (!parts) {
+        return;
+    }
+    if (currentFollower() == 6) {
+        // The mail follower's wording.
+        Node* conversation = parts.panel->getChildByName("labelDialog00");
+        Node* mail = parts.panel->getChildByName("labelDialog02");
+        if (conversation == nullptr || mail == nullptr) {
+            engine::logError(kTag, "%s: no \"labelDialog00\" or \"labelDialog02\"",
+                             parts.file.c_str());
+        } else {
+            conversation->setVisible(false);
+            mail->setVisible(true);
+        }
+    }
+
+    Node* root = parts.root.get();
+    onButton(parts.file, parts.panel, "btnYes", [this, root] {
+        Sounds::playSE(kSeTap);
+        retryFollower(currentFollower());
+        hideDialog(root);
+    });
+    auto* no = dynamic_cast<engine::ui::Widget*>(parts.panel->findDescendantByName("btnNo"));
+    onButton(parts.file, parts.panel, "btnNo", [this, root, no] {
+        Sounds::playSE(kSeClose);
+        if (retryFromEnd) {
+            const int f = currentFollower();
+            const std::string key = saveKey::showNormalEndDialog(f);
+            if (f == 7 && !store->getBoolForKey(key, false)) {
+                no->setEnabled(false);
+                reopenConversation();
+                return;
+            }
+            if (isChainFollower(f) && !store->getBoolForKey(key, false)) {
+                store->setBoolForKey(key, true);
+                store->flush();
+                createClearDialog();
+            }
+        }
+        hideDialog(root);
+    });
+    showDialog(std::move(parts));
+}
+
+void Common::createClearDialog() {
+    DialogParts parts = loadDialog("res/DialogClear.csb");
+    if (!parts) {
+        return;
+    }
+    onCloseButton(parts);
+    showDialog(std::move(parts));
+}
+
+void Common::createTrueEndDialog() {
+    DialogParts parts = loadDialog("res/DialogTrueEnd.csb");
+    if (!parts) {
+        return;
+    }
+    Node* root = parts.root.get();
+    onButton(parts.file, parts.panel, "btnReview", [this, root] {
+        Sounds::playSE(kSeTap);
+        const std::string url = storePageUrl(settings);
+        if (!url.empty()) {
+            OpenUrl::show(url);
+        }
+        hideDialog(root);
+    });
+    onCloseButton(parts);
+    showDialog(std::move(parts));
+}

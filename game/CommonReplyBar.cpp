@@ -1,1 +1,638 @@
-// (being written)
+// The reply bar of the conversation and mail screens: the choice buttons, the pick and
+// what it sets off (the gauge effect, a block, an ending), and the release rules that
+// the pick and the end of the tutorial call.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ListView.h"
+#include "game/BookPaths.h"
+#include "game/Calendar.h"
+#include "game/Common.h"
+#include "game/ConversationRules.h"
+#include "game/GameManager.h"
+#include "game/GameRandom.h"
+#include "game/PackedRecord.h"
+#include "game/SaveKeys.h"
+#include "game/ScreenSwitch.h"
+#include "game/Sounds.h"
+#include "game/TlLayout.h"
+#include "platform/HostCalls.h"
+
+namespace {
+
+using engine::Color3B;
+using engine::Node;
+using engine::ValueMap;
+using engine::ui::Button;
+using engine::ui::TouchEventType;
+using engine::ui::Widget;
+
+constexpr const char* kTag = "reply";
+constexpr const char* kBarFile = "res/Reply.csb";
+constexpr const char* kFont = "res/font.fnt";
+
+constexpr int kZBar = 10;
+constexpr int kZEffect = 11;
+constexpr int kZBlocker = 110;
+constexpr int kBarAnimationTag = 2003;  // action tag of the panel's show / hide
+
+constexpr int kSeTap = 20;
+constexpr int kSeFlightEnd = 25;  // 25, 26, 27 for fire_flag 0, 1, 2
+
+constexpr float kOpenAbove = 100;  // the panel's y when it is open
+constexpr float kListShiftMax = 300;
+constexpr float kListShiftSeconds = 0.25f;
+constexpr int kChoiceFontSize = 22;
+constexpr float kChoiceTextWidth = 540;
+constexpr float kHintInset = 30;
+constexpr float kMovieHiddenBelow = 50;  // a video offer in view stands below this y
+constexpr float kMovieRaise = 100;
+
+constexpr int kAnswerWaitSeconds = 3;
+constexpr float kClearedBelow = 60;
+constexpr float kOutcomeDelay = 1.0f;
+constexpr float kClosingRowHeight = 70;
+constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
+constexpr Color3B kClosingGrey{140, 140, 140};
+
+constexpr const char* kCategory = "ユーザ情報";
+constexpr const char* kAction = "プレイ状況";
+
+// The ad configuration's frequency (a percentage) of ad type and slot; kNoFrequency
+// when it has no such entry. There is no ad-configuration client yet, so there is
+// never an entry and no video is offered.
+constexpr int kNoFrequency = -99;
+int adConfigFrequency(const char* /*adType*/, int /*slot*/) {
+    return kNoFrequency;
+}
+
+long long now() {
+    return engine::Clock::get().unixSeconds();
+}
+
+int currentFollower() {
+    return GameManager::getInstance()->currentFollowerId;
+}
+
+engine::Size winSize() {
+    return engine::Director::getInstance()->getWinSize();
+}
+
+void track(const std::string& label) {
+    ext::GoogleAnalytics::trackEvent(kCategory, kAction, label, 0);
+}
+
+bool flag(const ValueMap& choice, const char* key) {
+    auto it = choice.find(key);
+    return it != choice.end() && it->second.asBool();
+}
+
+// The header's video offer goes away while the player has no use for it: the button is
+// disabled and, when it has dropped into view, raised back behind the bar.
+void withdrawVideoOffer(Common& layer) {
+    Node* header = layer.getChildByTag(nodeTag::kHeader);
+    auto* movie = header != nullptr ? header->getChildByName<Widget>("btnMovie") : nullptr;
+    if (movie == nullptr) {
+        return;
+    }
+    movie->setEnabled(false);
+    if (movie->getPositionY() < kMovieHiddenBelow) {
+        movie->setPositionY(movie->getPositionY() + kMovieRaise);
+    }
+}
+
+// Offers the header's video with the configured chance (fallback when it is
+// configured as 0).
+void offerVideoByChance(Common& layer, int slot, int fallback, unsigned char kind) {
+    int chance = adConfigFrequency("5", slot);
+    if (chance == 0) {
+        chance = fallback;
+    }
+    if (chance >= gameRandom::uniform(1, 100)) {
+        layer.headerVideoKind = kind;
+        layer.showHeaderMovie();
+    }
+}
+
+// The bar's nodes, as "res/Reply.csb" names them.
+struct BarNodes {
+    std::unique_ptr<Node> root;
+    Node* panel = nullptr;
+    Button* open = nullptr;
+    std::array<Button*, 3> choices{};
+};
+
+// The bar placed at the window's bottom centre; empty after an error naming the file
+// and the node when the file cannot be used.
+BarNodes loadBar() {
+    BarNodes bar;
+    std::unique_ptr<Node> root = engine::LayoutLoader::createNode(kBarFile);
+    if (!root) {
+        return bar;  // the loader has said why
+    }
+    Node* panel = root->getChildByName("spriteChoice");
+    Node* bg = panel != nullptr ? panel->getChildByName("spriteBg") : nullptr;
+    bar.open = panel != nullptr ? panel->getChildByName<Button>("btnOpen") : nullptr;
+    for (std::size_t i = 0; i < bar.choices.size() && bg != nullptr; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "btnChoice%02zu", i);
+        bar.choices[i] = bg->getChildByName<Button>(name);
+    }
+    if (bar.open == nullptr ||
+        std::find(bar.choices.begin(), bar.choices.end(), nullptr) != bar.choices.end()) {
+        engine::logError(kTag,
+                         "%s: \"spriteChoice\" lacks \"btnOpen\" or \"spriteBg\" with its three "
+                         "\"btnChoice\" buttons; no reply bar",
+                         kBarFile);
+        return BarNodes();
+    }
+    root->setAnchorPoint({0.5f, 0});
+    root->setPosition(winSize().width * 0.5f, 0);
+    bar.panel = panel;
+    bar.root = std::move(root);
+    return bar;
+}
+
+// Puts bar on the layer in place of the one before.
+void installBar(Common& layer, BarNodes bar) {
+    layer.removeChildByTag(nodeTag::kReplyBar);
+    layer.choicePanel = bar.panel;
+    layer.replyBar = layer.addChild(std::move(bar.root), kZBar, nodeTag::kReplyBar);
+}
+
+bool panelOpen(const Common& layer) {
+    return layer.choicePanel != nullptr && layer.choicePanel->getPositionY() > kOpenAbove;
+}
+
+// Opens or closes the choice panel. While it is open, the list moves up as far as its
+// content would otherwise be hidden behind the panel, at most 300.
+void movePanel(Common& layer, bool open) {
+    if (layer.replyBar == nullptr) {
+        return;
+    }
+    if (auto timeline = engine::LayoutLoader::createTimeline(kBarFile)) {
+        engine::LayoutTimeline* animation = timeline.get();
+        animation->setTag(kBarAnimationTag);
+        // A show still running would fight the hide over the panel's position.
+        layer.replyBar->stopActionByTag(kBarAnimationTag);
+        layer.replyBar->runAction(std::move(timeline));
+        animation->play(open ? "show" : "hide", false);
+    }
+    engine::ui::ListView* list = layer.listView;
+    if (list == nullptr || layer.listContentHeight <= layer.listViewHeight - kListShiftMax) {
+        return;
+    }
+    const float shift =
+        std::min(kListShiftMax, kListShiftMax - (layer.listViewHeight - layer.listContentHeight));
+    list->runAction(engine::MoveBy::create(kListShiftSeconds, {0, open ? shift : -shift}));
+    if (open) {
+        list->jumpToBottom();
+    }
+}
+
+void onOpenPressed(Common& layer) {
+    Sounds::playSE(kSeTap);
+    movePanel(layer, !panelOpen(layer));
+    engine::KeyValueStore& store = *layer.store;
+    if (!store.getBoolForKey(saveKey::kTutorialEnd, false)) {
+        // The first opening ever ends the tutorial: follower 1 and its mobs join.
+        layer.replyBar->removeChildByTag(nodeTag::kTutorialArrow);
+        store.setBoolForKey(saveKey::followerRelease(1), true);
+        layer.mobFollowerRelease(1);
+        store.setBoolForKey(saveKey::kTutorialEnd, true);
+        store.flush();
+    }
+}
+
+// A full-window panel that takes every touch while a pick plays out.
+void addTouchBlocker(Common& layer) {
+    auto blocker = engine::ui::Layout::create();
+    blocker->setTouchEnabled(true);
+    blocker->setAnchorPoint({0, 0});
+    blocker->setPosition(0, 0);
+    blocker->setContentSize(winSize());
+    layer.addChild(std::move(blocker), kZBlocker, nodeTag::kTouchBlocker);
+}
+
+// Appends the row of a record to the conversation (or mail) list.
+void showRow(Common& layer, const std::string& entry) {
+    std::unique_ptr<TlLayout> row = GameManager::getInstance()->currentScreenId == ScreenId::Reply
+                                        ? layer.getTimeLineCell(entry)
+                                        : layer.getMailCell(entry);
+    if (row && layer.listView != nullptr) {
+        layer.listView->pushBackCustomItem(std::move(row));
+        layer.listView->jumpToBottom();
+    }
+}
+
+const engine::Value* bookValue(const ValueMap& book, const char* key) {
+    auto it = book.find(key);
+    return it == book.end() ? nullptr : &it->second;
+}
+
+void raiseTimelineBadges(engine::KeyValueStore& store) {
+    store.setBoolForKey(saveKey::kTimelineBadge, true);
+    store.setBoolForKey(saveKey::kHeaderBackBadge, true);
+}
+
+// The choice's special group goes to the timeline (the caller flushes).
+void postSpecialGroup(Common& layer, int followerId, const ValueMap& choice) {
+    auto id = choice.find("special_id");
+    if (id == choice.end()) {
+        return;
+    }
+    const int group = id->second.asInt();
+    auto count = choice.find("special_count");
+    if (count == choice.end()) {
+        engine::logError("book",
+                         "a choice of follower %d with special_id %d has no special_count; "
+                         "nothing of the group is posted",
+                         followerId, group);
+    }
+    const int posts = count != choice.end() ? count->second.asInt() : 0;
+    const std::string date = calendar::getDateString();
+    for (int j = 0; j < posts; ++j) {
+        record::appendTimeLine(
+            *layer.store,
+            record::build(date, followerId, record::kClassSpecialTmeet, group, j, 1, now()));
+    }
+    raiseTimelineBadges(*layer.store);
+}
+
+// The mob reactions to a flaming, all at once (the caller flushes).
+void postEndMobTmeets(Common& layer, int followerId) {
+    const engine::Value* posts = bookPaths::element(bookValue(layer.settings, "end_tmeet_mob"),
+                                                    static_cast<std::size_t>(followerId - 1));
+    if (posts == nullptr || posts->getType() != engine::Value::Type::Vector) {
+        engine::logError("book", "end_tmeet_mob[%d] is missing: no mob reacts to the flaming",
+                         followerId - 1);
+        return;
+    }
+    const std::string date = calendar::getDateString();
+    const int count = static_cast<int>(bookPaths::sizeOf(posts));
+    for (int i = 0; i < count; ++i) {
+        record::appendTimeLine(
+            *layer.store,
+            record::build(date, followerId, record::kClassEndTmeetMob, 0, i, 1, now()));
+    }
+}
+
+// The last row of a cleared mail conversation: no more mail to this follower.
+void appendClosingRow(Common& layer) {
+    if (layer.listView == nullptr) {
+        return;
+    }
+    std::unique_ptr<TlLayout> row = TlLayout::create();
+    if (!row) {
+        return;
+    }
+    row->setContentSize({winSize().width, kClosingRowHeight});
+    row->setAnchorPoint({0.5f, 1.0f});
+    row->cellHeight = kClosingRowHeight;
+    auto label = Common::createWithFont(kNoMoreMail, kFont, 22);
+    label->setColor(kClosingGrey);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(10, 5);
+    row->addChild(std::move(label));
+    // The list grows its inner container by the row's height as it lays the row out.
+    layer.listView->pushBackCustomItem(std::move(row));
+    layer.listContentHeight += kClosingRowHeight;
+    layer.listView->jumpToBottom();
+}
+
+screenSwitch::Switch toEnding(int screen) {
+    screenSwitch::Switch change = screenSwitch::to(screen, screenSwitch::Transition::fade(1.0f));
+    change.recordEndingReturn = true;
+    return change;
+}
+
+// After a second the blocker goes, then `then` runs.
+void afterOutcomeDelay(Common& layer, std::function<void()> then) {
+    Common* self = &layer;
+    layer.scheduleOnce(
+        [self, then = std::move(then)](float) {
+            self->removeChildByTag(nodeTag::kTouchBlocker);
+            then();
+        },
+        kOutcomeDelay, "choiceOutcome");
+}
+
+void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
+    const engine::Size win = winSize();
+    char frame[32];
+    std::snprintf(frame, sizeof frame, "effect_%02d.png", fireFlag + 1);
+    auto sprite = engine::Sprite::createWithSpriteFrameName(frame);
+    sprite->setAnchorPoint({0.5f, 0.5f});
+    sprite->setPosition(win.width * 0.5f, win.height * 0.5f + 50);
+    sprite->setScale(0.5f);
+    engine::Vec2 target = sprite->getPosition();
+    if (const Node* gauge = layer.getChildByTag(nodeTag::kFireGauge)) {
+        const engine::Size size = gauge->getContentSize();
+        target = gauge->getPosition() - engine::Vec2(size.width * 0.5f, size.height * 0.5f);
+    }
+    engine::Sprite* flying = layer.addChild(std::move(sprite), kZEffect);
+    Common* self = &layer;
+    flying->runAction(engine::Sequence::create(
+        engine::ScaleTo::create(0.1f, 1.0f), engine::DelayTime::create(1.5f),
+        engine::CallFunc::create([flying, fireFlag] {
+            if (fireFlag >= 0 && fireFlag <= 2) {
+                Sounds::playSE(kSeFlightEnd + fireFlag);
+            }
+            flying->runAction(engine::ScaleTo::create(0.5f, 0.2f));
+        }),
+        engine::MoveTo::create(0.5f, target), engine::CallFunc::create([self, flying, fireFlag] {
+            flying->removeFromParent();
+            self->updateFireGauge(fireFlag);
+            self->removeChildByTag(nodeTag::kTouchBlocker);
+            offerVideoByChance(*self, 0, 10, 0);
+        })));
+
+    char label[96];
+    std::snprintf(label, sizeof label, "フォロワー%02d:リプライ%02d", followerId, index);
+    track(label);
+}
+
+// The blocker stays: the block's answer opens the game-over dialog.
+void blockOutcome(Common& layer, int followerId, int index) {
+    layer.store->setBoolForKey(saveKey::followerBlock(followerId), true);
+    layer.store->flush();
+    char label[96];
+    std::snprintf(label, sizeof label, "ブロック！フォロワー%02d 選択肢:%02d", followerId, index);
+    track(label);
+    offerVideoByChance(layer, 1, 30, 1);
+}
+
+void clearedOutcome(Common& layer, int f, const ValueMap& choice) {
+    engine::KeyValueStore& store = *layer.store;
+    char label[96];
+    std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
+    track(label);
+    store.setBoolForKey(saveKey::followerClear(f), true);
+    store.setBoolForKey(saveKey::followerClearNow(f), true);
+    if (f == 7) {
+        store.flush();
+        layer.scheduleOnce([](float) { screenSwitch::switchTo(toEnding(ScreenId::TrueEnding)); },
+                           kOutcomeDelay, "choiceOutcome");
+        return;
+    }
+    postSpecialGroup(layer, f, choice);
+    store.flush();
+    layer.updateHeader();
+    Common* self = &layer;
+    if (f == 6) {
+        store.setBoolForKey(saveKey::followerBlock(6), true);
+        store.flush();
+        appendClosingRow(layer);
+        afterOutcomeDelay(layer, [self] {
+            self->endRollPending = true;
+            self->createNormalEndDialog(6, false);
+        });
+        return;
+    }
+    afterOutcomeDelay(layer, [self, f] { self->createNormalEndDialog(f, true); });
+}
+
+void flamedOutcome(Common& layer, int f, const ValueMap& choice) {
+    engine::KeyValueStore& store = *layer.store;
+    char label[96];
+    std::snprintf(label, sizeof label, "炎上_フォロワー%02d", f);
+    track(label);
+    store.setBoolForKey(saveKey::followerFire(f), true);
+    store.setBoolForKey(saveKey::followerFireNow(f), true);
+    if (f == 7) {
+        // Follower 7 has no flaming ending of its own.
+        postSpecialGroup(layer, f, choice);
+        store.flush();
+        layer.updateHeader();
+        Common* self = &layer;
+        afterOutcomeDelay(layer, [self] { self->createNormalEndDialog(7, true); });
+        return;
+    }
+    bool allFlamed = true;
+    for (int id = 1; id <= 5; ++id) {
+        allFlamed = allFlamed && store.getBoolForKey(saveKey::followerFire(id), false);
+    }
+    if (allFlamed && !store.getBoolForKey(saveKey::followerRelease(6), false)) {
+        // Follower 6 appears on the next visit to the timeline.
+        store.setBoolForKey(saveKey::kFollowerMysteryNotice, true);
+        store.setBoolForKey(saveKey::kHeaderBackBadge, true);
+    }
+    postEndMobTmeets(layer, f);
+    raiseTimelineBadges(store);
+    store.flush();
+    layer.scheduleOnce([](float) { screenSwitch::switchTo(toEnding(ScreenId::FireEnding)); },
+                       kOutcomeDelay, "choiceOutcome");
+}
+
+// An ending choice: the gauge as the bar shows it decides.
+void endOutcome(Common& layer, int followerId, const ValueMap& choice) {
+    const float shown =
+        layer.fireGaugeBar != nullptr
+            ? layer.fireGaugeBar->getPercentage()
+            : layer.store->getFloatForKey(saveKey::followerFireGauge(followerId), 0);
+    if (shown < kClearedBelow) {
+        clearedOutcome(layer, followerId, choice);
+    } else {
+        flamedOutcome(layer, followerId, choice);
+    }
+}
+
+struct Pick {
+    int set = 0;
+    int index = 0;
+    std::shared_ptr<const engine::ValueVector> choices;
+    std::array<Button*, 3> buttons{};
+    Button* open = nullptr;
+};
+
+void onChoicePicked(Common& layer, const Pick& pick, Widget* picked) {
+    Sounds::playSE(kSeTap);
+    withdrawVideoOffer(layer);
+    addTouchBlocker(layer);
+    for (Button* button : pick.buttons) {
+        button->setEnabled(false);
+    }
+    pick.open->setEnabled(false);
+    picked->setColor(Color3B::WHITE);
+    if (panelOpen(layer)) {
+        movePanel(layer, false);
+    }
+
+    const int f = currentFollower();
+    const std::string line = record::build(calendar::getDateString(), f, record::kClassPlayerReply,
+                                           pick.set, pick.index, 1, now());
+    record::appendReplyLine(*layer.store, f, line);
+    layer.store->flush();
+    layer.updateRemainingReply();
+    layer.followerRelease(pick.set);
+    showRow(layer, line);
+
+    const ValueMap& choice = (*pick.choices)[static_cast<std::size_t>(pick.index)].asValueMap();
+    const bool hasBlock = choice.count("block") != 0;
+    const bool hasEnd = choice.count("end") != 0;
+    if (!hasBlock && !hasEnd) {
+        auto fire = choice.find("fire_flag");
+        if (fire == choice.end()) {
+            engine::logError("book",
+                             "branch[%d][%d][%d] has no fire_flag: the pick leaves the gauge as "
+                             "it is",
+                             f - 1, pick.set, pick.index);
+        }
+        gaugeEffect(layer, f, pick.index, fire != choice.end() ? fire->second.asInt() : -1);
+    } else if (flag(choice, "block")) {
+        blockOutcome(layer, f, pick.index);
+    } else if (flag(choice, "end")) {
+        endOutcome(layer, f, choice);
+    }
+    // Otherwise nothing happens until the answer builds the next bar.
+
+    if (choice.count("span") != 0) {
+        // The wait is always the same, whatever the book's span says.
+        layer.store->setIntegerForKey(saveKey::replyTime(f), kAnswerWaitSeconds);
+        layer.store->flush();
+    }
+}
+
+const char* hintFrame(const ValueMap& choice) {
+    if (choice.count("end") != 0) {
+        return nullptr;
+    }
+    if (choice.count("block") != 0) {
+        return "hint_block.png";
+    }
+    auto fire = choice.find("fire_flag");
+    switch (fire != choice.end() ? fire->second.asInt() : -1) {
+        case 0:
+            return "hint_down.png";
+        case 1:
+            return "hint_up_02.png";
+        case 2:
+            return "hint_up.png";
+        default:
+            return nullptr;
+    }
+}
+
+// The text and the hint icon of a choice on its button.
+void dressChoiceButton(Button* button, const ValueMap& choice, const std::string& userName) {
+    const engine::Size size = button->getContentSize();
+    auto it = choice.find("choice");
+    const std::string text = it != choice.end() ? it->second.asString() : "";
+    auto label = Common::createWithFont(Common::strReplace(text, "[NAME]", userName), kFont,
+                                        kChoiceFontSize);
+    label->setMaxLineWidth(kChoiceTextWidth / label->getScale());
+    label->setAlignment(engine::TextHAlign::Center, engine::TextVAlign::Center);
+    label->setLineHeight(static_cast<float>(Common::getLineHeight(kChoiceFontSize)));
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(size.width * 0.5f, size.height * 0.5f);
+    button->addChild(std::move(label), 0, "label");
+
+    if (const char* frame = hintFrame(choice)) {
+        auto hint = engine::Sprite::createWithSpriteFrameName(frame);
+        hint->setAnchorPoint({0.5f, 0.5f});
+        hint->setPosition(size.width - kHintInset, size.height * 0.5f);
+        button->addChild(std::move(hint), 0, "hint");
+    }
+}
+
+}  // namespace
+
+void Common::createReplyBar() {
+    BarNodes bar = loadBar();
+    if (!bar.root) {
+        return;
+    }
+    bar.open->setEnabled(false);
+    bar.open->setBright(false);
+    // A bar built before (there should be none) would lie under this one, still live.
+    installBar(*this, std::move(bar));
+    withdrawVideoOffer(*this);
+}
+
+void Common::createReplyBar(int set, engine::ValueVector choices) {
+    BarNodes bar = loadBar();
+    if (!bar.root) {
+        return;
+    }
+    bar.open->addClickEventListener([this](Widget*) { onOpenPressed(*this); });
+
+    Pick pick;
+    pick.set = set;
+    pick.choices = std::make_shared<const engine::ValueVector>(std::move(choices));
+    pick.buttons = bar.choices;
+    pick.open = bar.open;
+    const std::size_t count = pick.choices->size();
+    const std::string userName = store->getStringForKey(saveKey::kUserName, "zoz");
+    for (std::size_t i = 0; i < bar.choices.size(); ++i) {
+        Button* button = bar.choices[i];
+        const engine::Value* choice = i < count ? &(*pick.choices)[i] : nullptr;
+        if (choice != nullptr && choice->getType() != engine::Value::Type::Map) {
+            engine::logError("book", "branch[%d][%d][%zu] is not a choice record; not offered",
+                             currentFollower() - 1, set, i);
+            choice = nullptr;
+        }
+        if (choice == nullptr) {
+            button->setVisible(false);
+            continue;
+        }
+        if (count == 1) {
+            button->setPosition(bar.choices[1]->getPosition());  // a lone choice sits mid-panel
+        }
+        pick.index = static_cast<int>(i);
+        button->addTouchEventListener([this, pick](Widget* sender, TouchEventType type) {
+            switch (type) {
+                case TouchEventType::Began:
+                    sender->setColor({100, 100, 100});
+                    break;
+                case TouchEventType::Canceled:
+                    sender->setColor(Color3B::WHITE);
+                    break;
+                case TouchEventType::Ended:
+                    onChoicePicked(*this, pick, sender);
+                    break;
+                case TouchEventType::Moved:
+                    break;
+            }
+        });
+        dressChoiceButton(button, choice->asValueMap(), userName);
+    }
+    installBar(*this, std::move(bar));
+}
+
+void Common::followerRelease(int set) {
+    if (releaseRules::followerRelease(*store, settings, currentFollower(), set) != 0) {
+        updateHeader();
+        updateFooterBadge(true);
+    }
+}
+
+void Common::mobFollowerRelease(int followerId) {
+    releaseRules::mobFollowerRelease(*store, settings, followerId);
+}
+
+void Common::releaseSpecialTmeet(int followerId) {
+    releaseRules::releaseSpecialTmeet(*store, settings, followerId);
+}
+
+int Common::getRamdomFollowerId() const {
+    return releaseRules::randomFollowerId(*store);
+}
+
+int Common::getRamdomMobFollowerId() const {
+    return releaseRules::randomMobFollowerId(*store);
+}

@@ -1,5 +1,191 @@
 #include "screens/TmReplyScene.h"
 
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/core/Clock.h"
+#include "engine/scene/Director.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "game/BookPaths.h"
+#include "game/Calendar.h"
+#include "game/GameManager.h"
+#include "game/PackedRecord.h"
+#include "game/SaveKeys.h"
+#include "game/ScreenSwitch.h"
+#include "game/Sounds.h"
+#include "game/TlLayout.h"
+
+namespace {
+
+constexpr const char* kTag = "reply";
+constexpr float kHeaderHeight = 116;
+constexpr float kFooterHeight = 75;
+constexpr float kReplayRowHeight = 120;
+constexpr float kEndingFade = 1.0f;
+constexpr int kSeButton = 20;
+constexpr int kTrueEndFollower = 7;
+constexpr int kGameOverOpenedBlocked = 1;
+constexpr int kGameOverFlamed = 2;
+constexpr int kGameOverFlamedFollowerSeven = 4;
+const engine::Vec2 kArrowPosition{550, 40};
+
+const engine::Value* bookList(const engine::ValueMap& book, const char* key) {
+    const auto it = book.find(key);
+    return it == book.end() ? nullptr : &it->second;
+}
+
+void playEnding(int screenId) {
+    screenSwitch::Switch change =
+        screenSwitch::to(screenId, screenSwitch::Transition::fade(kEndingFade));
+    change.recordEndingReturn = true;
+    screenSwitch::switchTo(change);
+}
+
+}  // namespace
+
 std::unique_ptr<engine::Scene> TmReplyScene::createScene() {
     return createScreenScene<TmReplyScene>();
+}
+
+bool TmReplyScene::init() {
+    if (!Common::init()) {
+        return false;
+    }
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    listViewHeight = window.height - kHeaderHeight - kFooterHeight;
+    auto list = engine::ui::ListView::create();
+    list->setDirection(engine::ui::ScrollDirection::Vertical);
+    list->setScrollBarEnabled(false);
+    list->setBounceEnabled(true);
+    list->setContentSize({window.width, listViewHeight});
+    list->setInnerContainerSize({window.width, 0});
+    list->setBackGroundColorType(engine::ui::BackGroundColorType::Solid);
+    list->setBackGroundColor({166, 166, 166});
+    list->setBackGroundColorOpacity(0);
+    list->setAnchorPoint({0, 1});
+    list->setPosition(0, window.height - kHeaderHeight);
+    listView = addChild(std::move(list), 5, nodeTag::kListView);
+
+    if (store->getBoolForKey(saveKey::kTutorialEnd, false)) {
+        buildConversation(GameManager::getInstance()->currentFollowerId);
+    } else {
+        buildTutorial();
+    }
+    createHeader();
+    createFireGauge();
+    listView->jumpToBottom();
+    return true;
+}
+
+void TmReplyScene::buildTutorial() {
+    createProfileDialog(1);
+    GameManager::getInstance()->currentFollowerId = 1;
+    // Every opening before the tutorial ends starts the conversation once more.
+    const std::string opening =
+        record::build(calendar::getDateString(), 1, record::kClassBranchTmeet, 0, 0, 1,
+                      static_cast<long long>(engine::Clock::get().unixSeconds()));
+    record::appendReplyLine(*store, 1, opening);
+    store->flush();
+    listView->pushBackCustomItem(getTimeLineCell(opening));
+
+    offerChoicesAfter(1, 0);
+    if (replyBar == nullptr) {
+        engine::logError(kTag, "the reply bar is missing: the tutorial arrow has no place");
+        return;
+    }
+    std::unique_ptr<engine::Node> arrow = getArrow(180);
+    arrow->setPosition(kArrowPosition);
+    replyBar->addChild(std::move(arrow), nodeZ::kTutorialArrow, nodeTag::kTutorialArrow);
+}
+
+void TmReplyScene::buildConversation(int followerId) {
+    const int f = followerId;
+    if (!store->getBoolForKey(saveKey::followerProfileDialog(f), false)) {
+        createProfileDialog(f);
+    }
+    const int count = store->getIntegerForKey(saveKey::replyLineIndex(f), 0);
+    std::string last;
+    for (int i = 0; i < count; ++i) {
+        last = store->getStringForKey(saveKey::replyLine(f, i), "");
+        listView->pushBackCustomItem(getTimeLineCell(last));
+    }
+    if (store->getBoolForKey(saveKey::followerClearNow(f), false) ||
+        store->getBoolForKey(saveKey::followerFireNow(f), false)) {
+        addReplayRow(f);
+    }
+
+    if (store->getBoolForKey(saveKey::followerBlock(f), false)) {
+        createGameOverDialog(kGameOverOpenedBlocked);
+        createReplyBar();
+    } else if (record::getClassId(last) == record::kClassBranchTmeet) {
+        offerChoicesAfter(f, record::getTmeetIndex(last));
+    } else {
+        createReplyBar();  // the player waits for the answer, or the conversation has ended
+    }
+}
+
+void TmReplyScene::addReplayRow(int followerId) {
+    const float width = engine::Director::getInstance()->getWinSize().width;
+    std::unique_ptr<TlLayout> row = TlLayout::create();
+    row->setContentSize({width, kReplayRowHeight});
+    row->setAnchorPoint({0.5f, 1});
+    row->cellHeight = kReplayRowHeight;
+    auto button = engine::ui::Button::create("button_playback.png", "", "",
+                                             engine::ui::TextureResType::Plist);
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(width * 0.5f, kReplayRowHeight * 0.5f);
+    button->addClickEventListener([this, followerId](engine::ui::Widget*) {
+        const int f = followerId;
+        if (store->getBoolForKey(saveKey::followerClearNow(f), false)) {
+            Sounds::playSE(kSeButton);
+            if (f != kTrueEndFollower) {
+                createNormalEndDialog(f, false);
+            } else {
+                playEnding(ScreenId::TrueEnding);
+            }
+        } else if (store->getBoolForKey(saveKey::followerFireNow(f), false)) {
+            Sounds::playSE(kSeButton);
+            if (f == kTrueEndFollower) {
+                createNormalEndDialog(kTrueEndFollower, false);
+            } else {
+                playEnding(ScreenId::FireEnding);
+            }
+        }
+    });
+    row->addChild(std::move(button), 0, "btnPlayback");
+    listView->pushBackCustomItem(std::move(row));
+}
+
+void TmReplyScene::offerChoicesAfter(int followerId, int replyId) {
+    const auto at = [](const engine::Value* list, int index) {
+        return index < 0 ? nullptr : bookPaths::element(list, static_cast<std::size_t>(index));
+    };
+    const engine::Value* answer =
+        at(at(bookList(settings, "branch_tmeet"), followerId - 1), replyId);
+    const engine::Value* next = bookPaths::member(answer, "branch_id");
+    const int set = next != nullptr ? next->asInt() : -1;
+    const engine::Value* choices = at(at(bookList(settings, "branch"), followerId - 1), set);
+    if (choices == nullptr) {
+        engine::logError("book",
+                         "settings.plist has no choice set after branch_tmeet[%d][%d] (its "
+                         "branch_id or that set of branch[%d]): the reply bar stays disabled",
+                         followerId - 1, replyId, followerId - 1);
+        createReplyBar();
+        return;
+    }
+    createReplyBar(set, choices->asValueVector());
+}
+
+void TmReplyScene::onEnterTransitionDidFinish() {
+    Common::onEnterTransitionDidFinish();
+    const int f = GameManager::getInstance()->currentFollowerId;
+    if (store->getBoolForKey(saveKey::followerFireNow(f), false) &&
+        !store->getBoolForKey(saveKey::followerFireDialog(f), false)) {
+        createGameOverDialog(f == kTrueEndFollower ? kGameOverFlamedFollowerSeven
+                                                   : kGameOverFlamed);
+        store->setBoolForKey(saveKey::followerFireDialog(f), true);
+        store->flush();
+    }
 }

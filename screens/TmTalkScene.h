@@ -4,8 +4,10 @@
 
 #include "game/Common.h"
 
-// The screen of the conversation list. Until its content is built it shows the base layer only.
+// The conversation list (screen 9): the latest message of every follower whose
+// conversation the player has opened, newest first.
 class TmTalkScene : public Common {
   public:
     static std::unique_ptr<engine::Scene> createScene();
+    bool init() override;
 };
