@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/BookText.h"
 #include "game/Calendar.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
@@ -166,7 +167,7 @@ void AppDelegate::setLocalNotification() {
         }
         const std::string handle =
             ids->second.asValueVector()[static_cast<std::size_t>(id - 1)].asString();
-        LocalNotification::show(noticeText(notice->second.asString(), handle), delay, id);
+        LocalNotification::show(bookText::fillFormat(notice->second.asString(), handle), delay, id);
         engine::logInfo("main", "%d秒後に%sから通知", delay, handle.c_str());
     }
 }
@@ -194,28 +195,4 @@ void AppDelegate::loadPravonCallBack(int status) {
     store().flush();
     engine::logInfo("main", "status_flag:%d", store().getIntegerForKey(saveKey::kStatusFlag, 0));
     Adfurikun::ADFMovieReward::initializeWithAppID(platform::Config::get().videoAppId);
-}
-
-std::string AppDelegate::noticeText(const std::string& format, const std::string& handle) {
-    // The book's text is filled by hand rather than used as a printf format, so a stray
-    // directive in content can never read past the one argument.
-    std::string out;
-    bool filled = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 's' && !filled) {
-                out += handle;
-                filled = true;
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
 }

@@ -35,7 +35,4 @@ class AppDelegate : public engine::ApplicationDelegate {
     // Lowers every waiting follower's wait by elapsed seconds (nothing when elapsed is
     // not positive). Called after the tutorial only.
     void shortenWaits(int elapsed);
-
-    // The book's notice text with the follower's handle in place of its "%s".
-    static std::string noticeText(const std::string& format, const std::string& handle);
 };

@@ -7,6 +7,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/ListView.h"
 #include "game/GameManager.h"
 #include "game/ReplyRules.h"
 #include "game/SaveKeys.h"
@@ -59,6 +60,24 @@ bool Common::init() {
 void Common::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
     setBgm();
+}
+
+engine::ui::ListView* Common::createScreenListView(float innerHeight) {
+    const engine::Size window = engine::Director::getInstance()->getWinSize();
+    listViewHeight = window.height - screenBars::kHeaderHeight - screenBars::kFooterHeight;
+    auto list = engine::ui::ListView::create();
+    list->setDirection(engine::ui::ScrollDirection::Vertical);
+    list->setScrollBarEnabled(false);
+    list->setBounceEnabled(true);
+    list->setContentSize({window.width, listViewHeight});
+    list->setInnerContainerSize({window.width, innerHeight});
+    list->setBackGroundColorType(engine::ui::BackGroundColorType::Solid);
+    list->setBackGroundColor({166, 166, 166});
+    list->setBackGroundColorOpacity(0);
+    list->setAnchorPoint({0, 1});
+    list->setPosition(0, window.height - screenBars::kHeaderHeight);
+    listView = addChild(std::move(list), 5, nodeTag::kListView);
+    return listView;
 }
 
 engine::ValueMap Common::getSettings() {

@@ -41,6 +41,12 @@ inline constexpr int kHomeCover = 2005;
 inline constexpr int kTouchBlocker = 5010;
 }  // namespace nodeTag
 
+// The bars above and below a screen's list, in points.
+namespace screenBars {
+inline constexpr float kHeaderHeight = 116;
+inline constexpr float kFooterHeight = 75;
+}  // namespace screenBars
+
 // z-orders on a screen layer.
 namespace nodeZ {
 inline constexpr int kTutorialArrow = 6;
@@ -94,6 +100,10 @@ class Common : public engine::Layer,
     // -100, through the four touch hooks.
     void addTouchEvent(float delay);
     void removeTouchEvent();
+    // The screen's scrolling list below the header: window width by window height -
+    // header - footer, no scroll bar, bouncing, transparent, inner container of
+    // innerHeight; added at z 5 with tag 2000 and kept in listView / listViewHeight.
+    engine::ui::ListView* createScreenListView(float innerHeight);
     // The book as the file holds it now (a fresh copy).
     static engine::ValueMap getSettings();
     // Adds the sprite frames of the shared atlases to the sprite-frame cache.

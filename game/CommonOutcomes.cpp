@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "game/BookPaths.h"
+#include "game/BookText.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
@@ -56,30 +57,6 @@ std::string followerText(const engine::ValueMap& book, const char* list, int fol
     return text->asString();
 }
 
-// The text with its one "%s" replaced by value and "%%" read as "%", the way printf
-// reads such a format; the book's text itself never reaches printf.
-std::string fillFormat(const std::string& format, const std::string& value) {
-    std::string out;
-    bool filled = false;
-    for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 's' && !filled) {
-                out += value;
-                filled = true;
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
-}
-
 std::string gameOverText(const engine::ValueMap& book, int kind) {
     char key[32];
     std::snprintf(key, sizeof key, "game_over%02d", kind);
@@ -91,7 +68,7 @@ std::string gameOverText(const engine::ValueMap& book, int kind) {
     if (kind != 2) {
         return text->asString();
     }
-    return fillFormat(text->asString(), followerText(book, "name", currentFollower()));
+    return bookText::fillFormat(text->asString(), followerText(book, "name", currentFollower()));
 }
 
 // The store's page of the application; "" after an error saying what is missing.

@@ -22,7 +22,6 @@
 namespace {
 
 constexpr const char* kTag = "reply";
-constexpr float kHeaderHeight = 116;
 constexpr float kBlockDialogDelay = 3.0f;
 constexpr float kRestartFade = 1.0f;
 constexpr int kGameOverBlocked = 0;
@@ -248,8 +247,9 @@ void Common::retryFollowerReply(int followerId) {
 
     if (listView != nullptr) {
         const bool mail = currentScreen() == ScreenId::Mail;
-        listView->setPosition(listView->getPosition().x,
-                              engine::Director::getInstance()->getWinSize().height - kHeaderHeight);
+        listView->setPosition(
+            listView->getPosition().x,
+            engine::Director::getInstance()->getWinSize().height - screenBars::kHeaderHeight);
         listView->removeAllItems();
         for (int i = 0; i < kept; ++i) {
             const std::string entry = store->getStringForKey(saveKey::replyLine(f, i), "");

@@ -20,8 +20,6 @@
 namespace {
 
 constexpr const char* kTag = "reply";
-constexpr float kHeaderHeight = 116;
-constexpr float kFooterHeight = 75;
 constexpr float kReplayRowHeight = 120;
 constexpr float kEndingFade = 1.0f;
 constexpr int kSeButton = 20;
@@ -53,20 +51,7 @@ bool TmReplyScene::init() {
     if (!Common::init()) {
         return false;
     }
-    const engine::Size window = engine::Director::getInstance()->getWinSize();
-    listViewHeight = window.height - kHeaderHeight - kFooterHeight;
-    auto list = engine::ui::ListView::create();
-    list->setDirection(engine::ui::ScrollDirection::Vertical);
-    list->setScrollBarEnabled(false);
-    list->setBounceEnabled(true);
-    list->setContentSize({window.width, listViewHeight});
-    list->setInnerContainerSize({window.width, 0});
-    list->setBackGroundColorType(engine::ui::BackGroundColorType::Solid);
-    list->setBackGroundColor({166, 166, 166});
-    list->setBackGroundColorOpacity(0);
-    list->setAnchorPoint({0, 1});
-    list->setPosition(0, window.height - kHeaderHeight);
-    listView = addChild(std::move(list), 5, nodeTag::kListView);
+    createScreenListView(0);
 
     if (store->getBoolForKey(saveKey::kTutorialEnd, false)) {
         buildConversation(GameManager::getInstance()->currentFollowerId);

@@ -199,10 +199,4 @@ TEST_F(AppDelegateTest, NoNotificationsWhenSwitchedOffOrBeforeTheTutorialEnds) {
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 3, 4, 6, 7})) << "a flamed follower is not waiting";
 }
 
-TEST_F(AppDelegateTest, TheNoticeIsFilledWithoutPrintf) {
-    EXPECT_EQ(AppDelegate::noticeText("%sからリプライ", "@kana"), "@kanaからリプライ");
-    EXPECT_EQ(AppDelegate::noticeText("100%% %s %s %d", "@a"), "100% @a %s %d");
-    EXPECT_EQ(AppDelegate::noticeText("no handle", "@a"), "no handle");
-}
-
 }  // namespace
