@@ -139,12 +139,6 @@ class CellTest : public lumora::test::GameFixture {
         return cell;
     }
 
-    void tap(const Node* node) {
-        const Vec2 at = worldCentre(node);
-        director->getTouchDispatcher().touchBegan(1, at);
-        director->getTouchDispatcher().touchEnded(1, at);
-    }
-
     float innerY() const { return layer->listView->getInnerContainerPosition().y; }
 
     Common* layer = nullptr;
@@ -410,8 +404,6 @@ TEST_F(CellTest, CellTaps) {
 }
 
 TEST_F(CellTest, PromotionalCellsOpenTheirLink) {
-    platform::Host::install(std::make_unique<platform::RecordingHost>());
-    auto* host = static_cast<platform::RecordingHost*>(platform::Host::get());
     stage(ScreenId::TimeLine);
     TlLayout* linked = push(entry(10, 1));
     TlLayout* unlinked = push(entry(10, 2));
@@ -426,7 +418,6 @@ TEST_F(CellTest, PromotionalCellsOpenTheirLink) {
     EXPECT_TRUE(host->takeCalls().empty());
     EXPECT_TRUE(logged("no tmeet_ad[1].url"));
     EXPECT_EQ(GameManager::getInstance()->currentScreenId, ScreenId::TimeLine);
-    platform::Host::install(nullptr);
 }
 
 TEST_F(CellTest, PictureViewer) {

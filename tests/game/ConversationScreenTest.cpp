@@ -157,12 +157,6 @@ class ConversationScreenTest : public lumora::test::GameFixture {
         }
         return n;
     }
-    void tap(const Node* node) {
-        const engine::Size size = node->getContentSize();
-        const engine::Vec2 at = node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f});
-        director->getTouchDispatcher().touchBegan(1, at);
-        director->getTouchDispatcher().touchEnded(1, at);
-    }
 };
 
 TEST_F(ConversationScreenTest, EachOpeningDuringTheTutorialStartsFollowerOnesConversationAgain) {

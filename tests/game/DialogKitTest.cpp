@@ -31,9 +31,8 @@ class DialogKitTest : public lumora::test::GameFixture {
         GameFixture::SetUp();
         auto recording = std::make_unique<platform::RecordingHost>(30, "1.2.3");
         host = recording.get();
-        savedHost_ = platform::Host::install(std::move(recording));
-        savedConfig_ = platform::Config::get();
-        platform::Config config = savedConfig_;
+        platform::Host::install(std::move(recording));
+        platform::Config config = platform::Config::get();
         config.supportMail = "support@example.org";
         config.socialPageUrl = "https://social.example.org/lumora_game";
         platform::Config::set(config);
@@ -45,11 +44,7 @@ class DialogKitTest : public lumora::test::GameFixture {
         takeEffects();
         takeLog();
     }
-    void TearDown() override {
-        platform::Config::set(savedConfig_);
-        platform::Host::install(std::move(savedHost_));
-        GameFixture::TearDown();
-    }
+    void TearDown() override { GameFixture::TearDown(); }
 
     // The dialogs on the layer, bottom first.
     std::vector<Node*> dialogs() const {
@@ -91,45 +86,7 @@ class DialogKitTest : public lumora::test::GameFixture {
         press(open.back(), name);
     }
 
-    // Sound ids of the effects started since the last call.
-    std::vector<int> takeEffects() {
-        if (soundByPath_.empty()) {
-            engine::ValueMap table;
-            std::string error;
-            EXPECT_TRUE(
-                engine::FileUtils::getInstance().readValueMap(Sounds::kTableFile, table, error))
-                << error;
-            for (const auto& [id, file] : table) {
-                soundByPath_[engine::FileUtils::getInstance().fullPathForFilename(
-                    file.asString())] = std::stoi(id);
-            }
-        }
-        std::vector<int> out;
-        for (const engine::AudioCall& call : audio->calls()) {
-            if (call.kind == engine::AudioCall::Kind::PlayEffect) {
-                out.push_back(soundByPath_.count(call.path) ? soundByPath_[call.path] : -1);
-            }
-        }
-        audio->clearCalls();
-        return out;
-    }
-    std::vector<std::string> errors() {
-        std::vector<std::string> out;
-        for (const std::string& line : takeLog()) {
-            if (line.rfind("E ", 0) == 0 || line.rfind("W ", 0) == 0) {
-                out.push_back(line);
-            }
-        }
-        return out;
-    }
-
     Common* layer = nullptr;
-    platform::RecordingHost* host = nullptr;
-
-  private:
-    std::unique_ptr<platform::Host> savedHost_;
-    platform::Config savedConfig_;
-    std::map<std::string, int> soundByPath_;
 };
 
 using Effects = std::vector<int>;

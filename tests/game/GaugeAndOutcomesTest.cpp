@@ -73,11 +73,7 @@ class GaugeAndOutcomesTest : public lumora::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        auto recording = std::make_unique<platform::RecordingHost>();
-        host = recording.get();
-        savedHost_ = platform::Host::install(std::move(recording));
-        savedConfig_ = platform::Config::get();
-        platform::Config config = savedConfig_;
+        platform::Config config = platform::Config::get();
         config.storeWebHost = "store.example.org";
         platform::Config::set(config);
         store->setBoolForKey(saveKey::kTutorialEnd, true);
@@ -89,8 +85,6 @@ class GaugeAndOutcomesTest : public lumora::test::GameFixture {
                 ADD_FAILURE() << line;
             }
         }
-        platform::Config::set(savedConfig_);
-        platform::Host::install(std::move(savedHost_));
         GameFixture::TearDown();
     }
 
@@ -132,33 +126,6 @@ class GaugeAndOutcomesTest : public lumora::test::GameFixture {
         director->getTouchDispatcher().touchEnded(0, at);
     }
 
-    struct Played {
-        Ids effects, music;
-    };
-    // Sound ids started since the last call.
-    Played takeSounds() {
-        if (soundByPath_.empty()) {
-            engine::ValueMap table;
-            std::string error;
-            EXPECT_TRUE(
-                engine::FileUtils::getInstance().readValueMap(Sounds::kTableFile, table, error));
-            for (const auto& [id, file] : table) {
-                soundByPath_[engine::FileUtils::getInstance().fullPathForFilename(
-                    file.asString())] = std::stoi(id);
-            }
-        }
-        Played out;
-        for (const engine::AudioCall& call : audio->calls()) {
-            const int id = soundByPath_.count(call.path) ? soundByPath_[call.path] : -1;
-            if (call.kind == engine::AudioCall::Kind::PlayEffect) {
-                out.effects.push_back(id);
-            } else if (call.kind == engine::AudioCall::Kind::PlayMusic) {
-                out.music.push_back(id);
-            }
-        }
-        audio->clearCalls();
-        return out;
-    }
     // The length of the fade the screen is switching with; -1 when it is not switching.
     float switchedFade() {
         advance(1.0 / 60);
@@ -170,12 +137,6 @@ class GaugeAndOutcomesTest : public lumora::test::GameFixture {
     bool key(const std::string& k) const { return store->getBoolForKey(k, false); }
 
     Common* layer = nullptr;
-    platform::RecordingHost* host = nullptr;
-
-  private:
-    std::unique_ptr<platform::Host> savedHost_;
-    platform::Config savedConfig_;
-    std::map<std::string, int> soundByPath_;
 };
 
 TEST_F(GaugeAndOutcomesTest, GaugeHangsUnderTheHeaderFilledToTheStoredValue) {

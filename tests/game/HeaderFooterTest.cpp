@@ -32,14 +32,7 @@ class HeaderFooterTest : public lumora::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        auto recording = std::make_unique<platform::RecordingHost>();
-        host = recording.get();
-        savedHost_ = platform::Host::install(std::move(recording));
         store->setBoolForKey(saveKey::kTutorialEnd, true);
-    }
-    void TearDown() override {
-        platform::Host::install(std::move(savedHost_));
-        GameFixture::TearDown();
     }
 
     // A fresh layer of screen (entered from prev, showing follower) with the header and
@@ -64,28 +57,10 @@ class HeaderFooterTest : public lumora::test::GameFixture {
         return layer;
     }
 
-    // Errors and warnings logged since the last call.
-    std::vector<std::string> errors() {
-        std::vector<std::string> out;
-        for (const std::string& line : takeLog()) {
-            if (line.rfind("E ", 0) == 0 || line.rfind("W ", 0) == 0) {
-                out.push_back(line);
-            }
-        }
-        return out;
-    }
-
     Node* header() const { return layer->getChildByTag(nodeTag::kHeader); }
     Node* head() const { return header()->getChildByName("spriteHead"); }
     engine::ui::Button* tab(int t) const { return layer->footerTabs[static_cast<std::size_t>(t)]; }
 
-    void tap(Node* button) {
-        ASSERT_NE(button, nullptr);
-        const engine::Size size = button->getContentSize();
-        const Vec2 at = button->convertToWorldSpace({size.width / 2, size.height / 2});
-        director->getTouchDispatcher().touchBegan(0, at);
-        director->getTouchDispatcher().touchEnded(0, at);
-    }
     void tapHeader(const char* name) { tap(header()->findDescendantByName(name)); }
 
     // Where the last tap led, a frame later: "stay", or the screen id shown now and
@@ -107,29 +82,6 @@ class HeaderFooterTest : public lumora::test::GameFixture {
             how = "other";
         }
         return std::to_string(GameManager::getInstance()->currentScreenId) + " " + how;
-    }
-
-    // Sound ids of the effects started since the last call.
-    Effects takeEffects() {
-        if (soundByPath_.empty()) {
-            engine::ValueMap table;
-            std::string error;
-            EXPECT_TRUE(
-                engine::FileUtils::getInstance().readValueMap(Sounds::kTableFile, table, error))
-                << error;
-            for (const auto& [id, file] : table) {
-                soundByPath_[engine::FileUtils::getInstance().fullPathForFilename(
-                    file.asString())] = std::stoi(id);
-            }
-        }
-        Effects out;
-        for (const engine::AudioCall& call : audio->calls()) {
-            if (call.kind == engine::AudioCall::Kind::PlayEffect) {
-                out.push_back(soundByPath_.count(call.path) ? soundByPath_[call.path] : -1);
-            }
-        }
-        audio->clearCalls();
-        return out;
     }
 
     std::string openDialog() const {
@@ -190,11 +142,6 @@ class HeaderFooterTest : public lumora::test::GameFixture {
 
     Common* layer = nullptr;
     engine::Scene* shown = nullptr;
-    platform::RecordingHost* host = nullptr;
-
-  private:
-    std::unique_ptr<platform::Host> savedHost_;
-    std::map<std::string, int> soundByPath_;
 };
 
 TEST_F(HeaderFooterTest, EachScreenGetsItsTitleAndButtons) {

@@ -125,9 +125,6 @@ class ReplyBarTest : public lumora::test::GameFixture {
   protected:
     void SetUp() override {
         GameFixture::SetUp();
-        auto recording = std::make_unique<platform::RecordingHost>();
-        host = recording.get();
-        savedHost_ = platform::Host::install(std::move(recording));
         freshStore();
     }
     void TearDown() override {
@@ -137,7 +134,6 @@ class ReplyBarTest : public lumora::test::GameFixture {
                 ADD_FAILURE() << line;
             }
         }
-        platform::Host::install(std::move(savedHost_));
         GameFixture::TearDown();
     }
 
@@ -199,11 +195,6 @@ class ReplyBarTest : public lumora::test::GameFixture {
         return button(name);
     }
 
-    void tapAt(Vec2 at) {
-        director->getTouchDispatcher().touchBegan(0, at);
-        director->getTouchDispatcher().touchEnded(0, at);
-    }
-    void tap(const Node* node) { tapAt(worldCentre(node)); }
     // Opens (or closes) the panel and lets it slide.
     void togglePanel() {
         tap(button("btnOpen"));
@@ -217,27 +208,6 @@ class ReplyBarTest : public lumora::test::GameFixture {
         tap(choiceButton(i));
     }
 
-    // Sound ids of the effects started since the last call.
-    Effects takeEffects() {
-        if (soundByPath_.empty()) {
-            engine::ValueMap table;
-            std::string error;
-            EXPECT_TRUE(
-                engine::FileUtils::getInstance().readValueMap(Sounds::kTableFile, table, error));
-            for (const auto& [id, file] : table) {
-                soundByPath_[engine::FileUtils::getInstance().fullPathForFilename(
-                    file.asString())] = std::stoi(id);
-            }
-        }
-        Effects out;
-        for (const engine::AudioCall& call : audio->calls()) {
-            if (call.kind == engine::AudioCall::Kind::PlayEffect) {
-                out.push_back(soundByPath_.count(call.path) ? soundByPath_[call.path] : -1);
-            }
-        }
-        audio->clearCalls();
-        return out;
-    }
     // Labels of the analytics events since the last call; every one is a play event.
     Strings takeEvents() {
         Strings labels;
@@ -280,11 +250,6 @@ class ReplyBarTest : public lumora::test::GameFixture {
     bool key(const std::string& k) const { return store->getBoolForKey(k, false); }
 
     Common* layer = nullptr;
-    platform::RecordingHost* host = nullptr;
-
-  private:
-    std::unique_ptr<platform::Host> savedHost_;
-    std::map<std::string, int> soundByPath_;
 };
 
 TEST_F(ReplyBarTest, LiveBarOffersEachChoiceWithItsTextAndHint) {

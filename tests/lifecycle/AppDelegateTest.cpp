@@ -25,13 +25,6 @@ class AppDelegateTest : public lumora::test::GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         registerScreens();
-        auto recording = std::make_unique<platform::RecordingHost>();
-        host = recording.get();
-        platform::Host::install(std::move(recording));
-    }
-    void TearDown() override {
-        platform::Host::install(nullptr);
-        GameFixture::TearDown();
     }
     void makeWaiting(int id, int seconds) {
         store->setBoolForKey(saveKey::followerRelease(id), true);
@@ -50,7 +43,6 @@ class AppDelegateTest : public lumora::test::GameFixture {
     }
     int replyTime(int id) const { return store->getIntegerForKey(saveKey::replyTime(id), 0); }
 
-    platform::RecordingHost* host = nullptr;
     AppDelegate app;
 };
 

@@ -67,6 +67,11 @@ void GameFixture::SetUp() {
     files.setResourceRoot(LUMORA_BINARY_DIR);
     files.setSearchPaths({"", "res"});
 
+    auto recording = std::make_unique<platform::RecordingHost>();
+    host = recording.get();
+    savedHost_ = platform::Host::install(std::move(recording));
+    savedConfig_ = platform::Config::get();
+
     store = &testStore();
     emptyStore(*store);
     *GameManager::getInstance() = GameManager();
@@ -85,6 +90,9 @@ void GameFixture::TearDown() {
     files.setSearchPaths(savedPaths_);
     AudioEngine::install(nullptr);
     Clock::install(nullptr);
+    platform::Config::set(savedConfig_);
+    platform::Host::install(std::move(savedHost_));
+    host = nullptr;
     setLogSink({});
 }
 
@@ -109,6 +117,51 @@ void GameFixture::advance(double seconds) {
         clock->advance(step);
         director->mainLoop(static_cast<float>(step));
     }
+}
+
+void GameFixture::tap(const Node* node) {
+    ASSERT_NE(node, nullptr);
+    const Size size = node->getContentSize();
+    tapAt(node->convertToWorldSpace({size.width / 2, size.height / 2}));
+}
+
+void GameFixture::tapAt(Vec2 world) {
+    director->getTouchDispatcher().touchBegan(0, world);
+    director->getTouchDispatcher().touchEnded(0, world);
+}
+
+GameFixture::Played GameFixture::takeSounds() {
+    if (soundByPath_.empty()) {
+        ValueMap table;
+        std::string error;
+        EXPECT_TRUE(FileUtils::getInstance().readValueMap("sounds.plist", table, error)) << error;
+        for (const auto& [id, file] : table) {
+            soundByPath_[FileUtils::getInstance().fullPathForFilename(file.asString())] =
+                std::stoi(id);
+        }
+    }
+    Played out;
+    for (const AudioCall& call : audio->calls()) {
+        const auto known = soundByPath_.find(call.path);
+        const int id = known == soundByPath_.end() ? -1 : known->second;
+        if (call.kind == AudioCall::Kind::PlayEffect) {
+            out.effects.push_back(id);
+        } else if (call.kind == AudioCall::Kind::PlayMusic) {
+            out.music.push_back(id);
+        }
+    }
+    audio->clearCalls();
+    return out;
+}
+
+std::vector<std::string> GameFixture::errors() {
+    std::vector<std::string> out;
+    for (const std::string& line : takeLog()) {
+        if (line.rfind("E ", 0) == 0 || line.rfind("W ", 0) == 0) {
+            out.push_back(line);
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> GameFixture::takeLog() {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "engine/base/Value.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 #include "engine/store/KeyValueStore.h"
+#include "platform/Config.h"
+#include "platform/RecordingHost.h"
 
 namespace lumora::test {
 
@@ -31,6 +35,18 @@ class GameFixture : public ::testing::Test {
     void useBook(const engine::ValueMap& book);
     // Runs frames of 1/60 s until seconds of virtual time have passed.
     void advance(double seconds);
+    // A finger down and up at the world centre of node (or at a world point), through
+    // the touch dispatch, as the player taps.
+    void tap(const engine::Node* node);
+    void tapAt(engine::Vec2 world);
+    // The sound ids (keys of the sound table) started since the last call.
+    struct Played {
+        std::vector<int> effects, music;
+    };
+    Played takeSounds();
+    std::vector<int> takeEffects() { return takeSounds().effects; }
+    // Errors and warnings logged since the last call.
+    std::vector<std::string> errors();
     // Log lines (level letter, tag, text: "E book: ...") since the last call.
     std::vector<std::string> takeLog();
     // The log lines containing text.
@@ -40,9 +56,15 @@ class GameFixture : public ::testing::Test {
     engine::KeyValueStore* store = nullptr;
     engine::SilentAudioEngine* audio = nullptr;
     std::shared_ptr<engine::VirtualClock> clock;
+    // A recording host is installed for every test (a test may install its own); the
+    // settings are restored after each test.
+    platform::RecordingHost* host = nullptr;
 
   private:
     std::vector<std::string> lines_;
+    std::map<std::string, int> soundByPath_;
+    std::unique_ptr<platform::Host> savedHost_;
+    platform::Config savedConfig_;
     std::string savedRoot_;
     std::string bookDir_;
     std::vector<std::string> savedPaths_;
