@@ -175,15 +175,22 @@ class Common : public engine::Layer,
     // ---- later screens (CommonUnbuilt.cpp until they are written) -------------------
     // The rows of the mail screen.
     std::unique_ptr<TlLayout> getMailCell(std::string entry);
-    // Rebuilds the timeline list.
-    void reloadTimeLine();
     // The header's rewarded-video offer and the re-send result dialog.
     void showHeaderMovie();
     void createMovieRetryDialog();
 
-    // ---- timeline (CommonTimeline.cpp) ----------------------------------------------
+    // ---- timeline feed (CommonTimeline.cpp) -----------------------------------------
+    // The automatic post of the post timer (or none) and the first-tmeet re-post.
     void addTimeLineTmeet();
     void addThroughTmeet();
+    // Rebuilds the timeline list (tag 2000) from the stored entries.
+    void reloadTimeLine();
+
+    // ---- home list (CommonHome.cpp) --------------------------------------------------
+    // Empties the list view and fills it for the current follower id.
+    void reloadHomePage();
+    // Appends the follower's post cells, sorted newest first, to the list view.
+    void sortHomeList();
 
     // ---- badges (CommonBadges.cpp) ----------------------------------------------------
     // The player owes followerId a reply on the conversation list.
