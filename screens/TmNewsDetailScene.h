@@ -4,8 +4,10 @@
 
 #include "game/Common.h"
 
-// The screen of a news article. Until its content is built it shows the base layer only.
+// A news article (screen 11): the picture of the news id handed over as the current
+// follower id. Opening it marks that article read.
 class TmNewsDetailScene : public Common {
   public:
     static std::unique_ptr<engine::Scene> createScene();
+    bool init() override;
 };
