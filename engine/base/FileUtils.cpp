@@ -25,6 +25,12 @@ FileUtils::FileUtils() : searchPaths_{""} {
 
 void FileUtils::setResourceRoot(const std::string& directory) {
     root_ = directory;
+    purgeCachedEntries();
+}
+
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    found_.clear();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -33,10 +39,12 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     } else {
         searchPaths_.push_back(path);
     }
+    purgeCachedEntries();
 }
 
 void FileUtils::setSearchPaths(std::vector<std::string> paths) {
     searchPaths_ = std::move(paths);
+    purgeCachedEntries();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
@@ -47,13 +55,21 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (name.is_absolute()) {
         return fs::is_regular_file(name, ec) ? name.lexically_normal().string() : "";
     }
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        auto known = found_.find(filename);
+        if (known != found_.end())
+            return known->second;
+    }
     for (const std::string& searchPath : searchPaths_) {
         fs::path base(searchPath);
         if (!base.is_absolute())
             base = fs::path(root_) / base;
         fs::path candidate = (base / name).lexically_normal();
-        if (fs::is_regular_file(candidate, ec))
-            return candidate.string();
+        if (fs::is_regular_file(candidate, ec)) {
+            std::lock_guard<std::mutex> lock(cacheMutex_);
+            return found_.emplace(filename, candidate.string()).first->second;
+        }
     }
     return "";
 }

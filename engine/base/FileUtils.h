@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Value.h"
@@ -28,8 +30,12 @@ class FileUtils {
     void setSearchPaths(std::vector<std::string> paths);
     const std::vector<std::string>& getSearchPaths() const { return searchPaths_; }
 
-    // The full path of an existing regular file, or "" when none is found.
+    // The full path of an existing regular file, or "" when none is found. Paths found
+    // are remembered (screens look the same files up many times per rebuild); changing
+    // the root or the search paths forgets them, and so does purgeCachedEntries, for a
+    // caller that has put a file where an earlier search path now finds it.
     std::string fullPathForFilename(const std::string& filename) const;
+    void purgeCachedEntries();
     bool isFileExist(const std::string& filename) const;
 
     // Reads a whole file. On failure returns false and sets error to a message that
@@ -46,6 +52,8 @@ class FileUtils {
   private:
     std::string root_;
     std::vector<std::string> searchPaths_;
+    mutable std::mutex cacheMutex_;
+    mutable std::unordered_map<std::string, std::string> found_;
 };
 
 }  // namespace engine
