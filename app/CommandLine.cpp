@@ -6,6 +6,8 @@
 #include <limits>
 #include <utility>
 
+#include "game/ScenarioBook.h"
+
 namespace {
 
 // The value of "--name VALUE" or "--name=VALUE"; false when arg is another option.
@@ -44,7 +46,7 @@ bool textOption(const std::vector<std::string>& args, std::size_t& i, CommandLin
     static const std::pair<const char*, std::string CommandLine::*> kOptions[] = {
         {"--save-dir", &CommandLine::saveDir},  {"--data-dir", &CommandLine::dataDir},
         {"--config", &CommandLine::configFile}, {"--screenshots", &CommandLine::screenshotDir},
-        {"--script", &CommandLine::script},
+        {"--script", &CommandLine::script},     {"--book", &CommandLine::book},
     };
     for (const auto& [name, field] : kOptions) {
         if (optionValue(args, i, name, cl.*field, cl.error))
@@ -90,9 +92,17 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         const char* headlessOnly = cl.clock                    ? "--clock"
                                    : !cl.screenshotDir.empty() ? "--screenshots"
                                    : !cl.script.empty()        ? "--script"
+                                   : !cl.book.empty()          ? "--book"
                                                                : nullptr;
         if (headlessOnly)
             cl.error = std::string(headlessOnly) + " needs --headless";
+    }
+    // The game looks its book up by name, so the file's folder can only stand in for
+    // res/ when the file carries that name.
+    if (cl.error.empty() && !cl.book.empty() &&
+        std::filesystem::path(cl.book).filename() != scenarioBook::kFileName) {
+        cl.error = "--book: the file must be named " + std::string(scenarioBook::kFileName) + ": " +
+                   cl.book;
     }
     return cl;
 }
@@ -100,7 +110,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 const char* CommandLine::usage() {
     return "usage: lumora [--headless] [--save-dir DIR] [--data-dir DIR] [--config FILE]\n"
            "              [--seed N] [--tz ZONE] [--clock UNIX_SECONDS] [--screenshots DIR]\n"
-           "              [--script FILE]\n"
+           "              [--script FILE] [--book FILE]\n"
            "  --headless           run without a window, driven by commands (docs/headless.md)\n"
            "  --save-dir DIR       keep the save store in DIR (default $XDG_DATA_HOME/lumora)\n"
            "  --data-dir DIR       read game data from DIR/res (default: beside the program)\n"
@@ -110,7 +120,9 @@ const char* CommandLine::usage() {
            "  --clock SECONDS      headless: Unix time the run starts at (default 1780282800,\n"
            "                       2026-06-01 12:00 in Japan)\n"
            "  --screenshots DIR    headless: where relative screenshot files are written\n"
-           "  --script FILE        headless: read the commands from FILE, not standard input\n";
+           "  --script FILE        headless: read the commands from FILE, not standard input\n"
+           "  --book FILE          headless: play the scenario book FILE (named settings.plist)\n"
+           "                       instead of the one in res/\n";
 }
 
 bool isKnownTimeZone(const std::string& zone) {

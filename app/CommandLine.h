@@ -24,6 +24,7 @@ struct CommandLine {
     std::string timeZone;               // TZ for the process; "" leaves it as it is
     std::string screenshotDir;          // headless: where relative screenshot files go
     std::string script;                 // headless: command file; "" reads standard input
+    std::string book;                   // headless: scenario book to play instead of res/'s
     std::string error;                  // set when the arguments could not be understood
 
     static CommandLine parse(const std::vector<std::string>& args);

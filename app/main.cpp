@@ -81,6 +81,19 @@ int runWindow(const CommandLine& options) {
     return status;
 }
 
+// Puts the folder of --book's file before res/ on the search paths, so that the game
+// reads that file as its scenario book.
+bool useBook(const std::string& file, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::absolute(file, ec);
+    if (ec || !std::filesystem::is_regular_file(path, ec)) {
+        error = "--book: no such file: " + file;
+        return false;
+    }
+    engine::FileUtils::getInstance().addSearchPath(path.parent_path().string(), true);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,6 +123,13 @@ int main(int argc, char** argv) {
     auto& files = engine::FileUtils::getInstance();
     files.setResourceRoot(options.dataDir.empty() ? programDirectory() : options.dataDir);
     files.addSearchPath("res");
+    if (!options.book.empty()) {
+        std::string bookError;
+        if (!useBook(options.book, bookError)) {
+            std::fprintf(stderr, "lumora: %s\n", bookError.c_str());
+            return 2;
+        }
+    }
     if (!options.saveDir.empty()) {
         engine::KeyValueStore::setDefaultPath(
             (std::filesystem::path(options.saveDir) / engine::KeyValueStore::kFileName).string());
@@ -122,7 +142,8 @@ int main(int argc, char** argv) {
     std::string bookError;
     if (!bookLint::loadChecked(book, bookError)) {
         std::fprintf(stderr, "lumora: the scenario book cannot be used: %s\n", bookError.c_str());
-        return 1;
+        // A book named on the command line is the caller's mistake, like any bad option.
+        return options.book.empty() ? 1 : 2;
     }
 
     registerScreens();

@@ -565,6 +565,9 @@ void Common::createReplyBar() {
 }
 
 void Common::createReplyBar(int set, engine::ValueVector choices) {
+    // A new set of choices gives the screen back: a pick that moved nothing left its
+    // touch blocker in place until this answer.
+    removeChildByTag(nodeTag::kTouchBlocker);
     BarNodes bar = loadBar();
     if (!bar.root) {
         return;

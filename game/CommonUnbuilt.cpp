@@ -21,12 +21,6 @@ void notBuilt(const char* what) {
 }
 }  // namespace
 
-void Common::addTimeLineTmeet() {
-    notBuilt("addTimeLineTmeet");
-}
-void Common::addThroughTmeet() {
-    notBuilt("addThroughTmeet");
-}
 void Common::callbackMovieFinished() {
     notBuilt("callbackMovieFinished");
 }
@@ -36,9 +30,6 @@ void Common::trueEndingTouchEnded() {
 std::unique_ptr<TlLayout> Common::getMailCell(std::string) {
     notBuilt("getMailCell");
     return TlLayout::create();
-}
-void Common::reloadTimeLine() {
-    notBuilt("reloadTimeLine");
 }
 void Common::showHeaderMovie() {
     notBuilt("showHeaderMovie");

@@ -10,13 +10,19 @@ std::mt19937_64& engine() {
 }
 }  // namespace
 
-void seed(std::uint64_t value) { engine().seed(value); }
+void seed(std::uint64_t value) {
+    engine().seed(value);
+}
 
 int uniform(int low, int high) {
     if (high < low) {
         return low;
     }
     return std::uniform_int_distribution<int>(low, high)(engine());
+}
+
+std::uint32_t next32() {
+    return static_cast<std::uint32_t>(engine()());
 }
 
 }  // namespace gameRandom

@@ -9,5 +9,7 @@ namespace gameRandom {
 void seed(std::uint64_t value);
 // A whole number from low to high, both included, each equally likely.
 int uniform(int low, int high);
+// A uniform 32-bit value, for draws that reduce it modulo a range.
+std::uint32_t next32();
 
 }  // namespace gameRandom

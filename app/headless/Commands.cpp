@@ -1,9 +1,11 @@
 #include "app/headless/Commands.h"
 
+#include <charconv>
 #include <cmath>
 #include <exception>
 #include <istream>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/GameManager.h"
+#include "game/ScreenSwitch.h"
 
 namespace headless {
 
@@ -82,6 +85,32 @@ json waitScreen(Session& session, Args& args) {
         ++frames;
     }
     json reply = {{"ok", true}, {"frames", frames}};
+    addTime(session, reply);
+    return reply;
+}
+
+// The game's own screen switch, recording what a tap leading there records: the
+// previous screen and the header back target become the current screen, FOLLOWER (when
+// given) is handed over. The new scene replaces the running one at the next frame.
+json switchScreen(Session& session, Args& args) {
+    const int id = static_cast<int>(args.integer("ID", 0, ScreenId::kCount - 1));
+    const std::optional<std::string> follower = args.optionalWord();
+    args.end();
+    screenSwitch::Switch change = screenSwitch::withPrevious(id);
+    change.recordHeaderBack = true;
+    if (follower) {
+        int value = -1;
+        const char* end = follower->data() + follower->size();
+        if (std::from_chars(follower->data(), end, value).ptr != end || value < 0 || value > 7)
+            throw CommandError("FOLLOWER must be a whole number from 0 to 7: " + *follower);
+        change.followerId = value;
+    }
+    if (session.inBackground())
+        throw CommandError("the game is in the background: no frames run (foreground first)");
+    if (dynamic_cast<engine::TransitionScene*>(session.director().getRunningScene()))
+        throw CommandError("a scene transition is running (wait-screen first)");
+    screenSwitch::switchTo(change);
+    json reply = {{"ok", true}};
     addTime(session, reply);
     return reply;
 }
@@ -182,6 +211,7 @@ std::span<const Command> commands() {
     static const Command kCommands[] = {
         {"advance", "SECONDS", &advance},
         {"wait-screen", "ID SECONDS", &waitScreen},
+        {"switch-screen", "ID [FOLLOWER]", &switchScreen},
         {"tap", "PATH", &tap},
         {"tap-text", "TEXT", &tapText},
         {"tap-at", "X Y", &tapAt},

@@ -122,8 +122,12 @@ TapResult tapNode(engine::Director& director, engine::Node& node) {
             return result;
         }
     }
+    // A finger on the node reaches the node's own widgets, and through the node what is
+    // drawn behind it (a row's text lies on the row's tap area); a widget drawn in front
+    // that swallows the touch covers it.
+    const DrawOrder order(root);
     for (engine::ui::Widget* widget : claimantsAt(root, result.point)) {
-        if (related(widget, &node, root)) {
+        if (related(widget, &node, root) || order.of(widget) < order.of(&node)) {
             result.handler = widget;
             result.handlerPath = pathOf(root, widget);
             break;

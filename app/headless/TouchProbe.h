@@ -41,8 +41,8 @@ struct TapResult {
 // Touches down and up at the centre of node. Fails, without touching anything, when no
 // scene takes touches (none running, or a transition in progress), when node is hidden,
 // off the window or cut off by a clipping ancestor, or when the touch would first reach
-// a widget that is neither node, one of its ancestors nor one of its descendants (the
-// error names that covering widget).
+// a widget that is neither node, one of its ancestors, one of its descendants nor drawn
+// behind it (the error names that covering widget).
 TapResult tapNode(engine::Director& director, engine::Node& node);
 // Touches down and up at point; the result names the widget that took it.
 TapResult tapPoint(engine::Director& director, engine::Vec2 point);

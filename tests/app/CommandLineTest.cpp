@@ -15,9 +15,10 @@ TEST(CommandLine, ParsesOptionsAndRejectsWhatItDoesNotKnow) {
 }
 
 TEST(CommandLine, ReadsTheHeadlessOptionsAndChecksTheirValues) {
-    CommandLine a = CommandLine::parse({"--headless", "--seed", "42", "--clock=1780317000", "--tz",
-                                        "Asia/Tokyo", "--screenshots", "shots", "--script",
-                                        "run.txt", "--config", "my.conf"});
+    CommandLine a =
+        CommandLine::parse({"--headless", "--seed", "42", "--clock=1780317000", "--tz",
+                            "Asia/Tokyo", "--screenshots", "shots", "--script", "run.txt",
+                            "--config", "my.conf", "--book", "books/a/settings.plist"});
     ASSERT_EQ(a.error, "");
     EXPECT_EQ(a.seed, 42u);
     EXPECT_EQ(a.clock, 1780317000);
@@ -25,6 +26,7 @@ TEST(CommandLine, ReadsTheHeadlessOptionsAndChecksTheirValues) {
     EXPECT_EQ(a.screenshotDir, "shots");
     EXPECT_EQ(a.script, "run.txt");
     EXPECT_EQ(a.configFile, "my.conf");
+    EXPECT_EQ(a.book, "books/a/settings.plist");
     EXPECT_FALSE(CommandLine::parse({"--headless"}).clock) << "the default is the caller's";
 
     const std::pair<std::vector<std::string>, std::string> bad[] = {
@@ -38,6 +40,9 @@ TEST(CommandLine, ReadsTheHeadlessOptionsAndChecksTheirValues) {
         {{"--headless", "--tz", "../../etc/passwd"}, "--tz: no such time zone: ../../etc/passwd"},
         {{"--clock", "5"}, "--clock needs --headless"},
         {{"--script", "x"}, "--script needs --headless"},
+        {{"--book", "b/settings.plist"}, "--book needs --headless"},
+        {{"--headless", "--book", "b/book.plist"},
+         "--book: the file must be named settings.plist: b/book.plist"},
     };
     for (const auto& [args, error] : bad) {
         SCOPED_TRACE(args.back());

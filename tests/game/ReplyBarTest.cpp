@@ -469,8 +469,8 @@ TEST_F(ReplyBarTest, BlockPresentButFalseAndEndFalseOnlyAwaitTheAnswer) {
         EXPECT_FALSE(key(saveKey::followerBlock(2)));
         EXPECT_EQ(replyTime(2), i == 1 ? 3 : 0);
         EXPECT_EQ(store->getIntegerForKey(saveKey::replyLineIndex(2), 0), 1);
+        EXPECT_NE(blocker(), nullptr) << "the screen waits for the answer's bar";
         advance(3);
-        EXPECT_NE(blocker(), nullptr) << "the answer's bar ends the pick";
         EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), 50);
         EXPECT_EQ(openDialog(), nullptr);
     }

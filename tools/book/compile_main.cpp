@@ -1,6 +1,8 @@
 // story-compile: compiles the story source into the scenario book.
 //
-//   story-compile -o res/settings.plist [--pictures pictures.txt] SOURCE...
+//   story-compile -o res/settings.plist [--pictures pictures.txt] [--no-design] SOURCE...
+// --no-design leaves out the story's own rules (lengths, both outcomes, the release
+// chain on every path), for the small books that tests are made of.
 //
 // SOURCE is a .story file or a directory of them. The book is checked as story-lint
 // checks it; with any error nothing is written and the exit status is 1.
@@ -16,7 +18,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: story-compile -o BOOK.plist [--pictures FILE] SOURCE...\n";
+    std::cerr << "usage: story-compile -o BOOK.plist [--pictures FILE] [--no-design] SOURCE...\n";
     return 2;
 }
 
@@ -25,10 +27,13 @@ int usage() {
 int main(int argc, char** argv) {
     std::string output, pictures;
     std::vector<std::string> sources;
+    bool design = true;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "-o" || arg == "--pictures") && i + 1 < argc) {
             (arg == "-o" ? output : pictures) = argv[++i];
+        } else if (arg == "--no-design") {
+            design = false;
         } else if (arg == "-h" || arg == "--help") {
             usage();
             return 0;
@@ -47,6 +52,7 @@ int main(int argc, char** argv) {
     }
     std::set<std::string> pictureNames;
     bookLint::Options options;
+    options.design = design;
     if (!pictures.empty()) {
         std::string error;
         if (!story::readPictureList(pictures, pictureNames, error)) {
