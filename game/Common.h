@@ -187,10 +187,22 @@ class Common : public engine::Layer,
     void reloadTimeLine();
 
     // ---- home list (CommonHome.cpp) --------------------------------------------------
-    // Empties the list view and fills it for the current follower id.
+    // Empties the list view and fills it for the current follower id: the cover, the
+    // profile, then the posts (sortHomeList), the block text or the no-posts row.
     void reloadHomePage();
     // Appends the follower's post cells, sorted newest first, to the list view.
     void sortHomeList();
+    // What the home page's parts do; the home screen gives them their behaviour, on any
+    // other layer they do nothing. An ending button that has been unlocked was tapped
+    // (flamingEnd: the flaming-end one).
+    virtual void homeEndingTapped(bool flamingEnd);
+    // A scroll event of the list view of a page that lists posts: the list scrolled to
+    // its top, its inner container moved, or anything else.
+    enum class HomeScroll { ReachedTop, Moved, Other };
+    virtual void homeListScrolled(HomeScroll event);
+    bool homePageReady = false;  // the page is complete
+    float homeBaseOffset = 0;    // the list's inner y at the first scroll (0: not yet)
+    float homeLastOffset = 0;    // the inner y at the last move
 
     // ---- badges (CommonBadges.cpp) ----------------------------------------------------
     // The player owes followerId a reply on the conversation list.

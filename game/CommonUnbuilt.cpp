@@ -37,9 +37,3 @@ void Common::showHeaderMovie() {
 void Common::createMovieRetryDialog() {
     notBuilt("createMovieRetryDialog");
 }
-void Common::reloadHomePage() {
-    notBuilt("reloadHomePage");
-}
-void Common::sortHomeList() {
-    notBuilt("sortHomeList");
-}
