@@ -44,9 +44,10 @@ std::vector<std::string> homeEntries(const engine::KeyValueStore& store,
     const int retried = store.getIntegerForKey(saveKey::followerInitTime(followerId), 0);
     engine::ValueVector taken;
     // Once 30 are taken no later entry can be, so the walk ends there.
+    std::string entry;  // one buffer for the whole walk: most entries are not taken
     for (int n = store.getIntegerForKey(saveKey::kTimeLineIndex, 0) - 1;
          n >= 0 && taken.size() < static_cast<std::size_t>(kMaxTimelinePosts); --n) {
-        std::string entry = store.getStringForKey(saveKey::timeLine(n), "");
+        store.copyStringForKey(saveKey::timeLine(n), entry);
         if (retried > 0 && record::getTmeetPostSec(entry) < retried) {
             break;
         }
@@ -57,7 +58,7 @@ std::vector<std::string> homeEntries(const engine::KeyValueStore& store,
             continue;
         }
         taken.emplace_back(entry);
-        entries.push_back(std::move(entry));
+        entries.push_back(entry);
     }
     return entries;
 }

@@ -95,8 +95,14 @@ bool isAfterFollowerReset(const engine::KeyValueStore& store, const std::string&
 bool isMapExsists(const engine::ValueVector& records, const std::string& record) {
     const std::string number = getTmeetNo(record);
     for (const engine::Value& other : records) {
-        if (getTmeetNo(other.asString()) == number)
+        // Compared in place: this runs for every candidate of a home page's scan.
+        if (const std::string* text = other.getStringIf()) {
+            const std::string_view view(*text);
+            if (view.substr(std::min(view.size(), kTmeetNoOffset), kTmeetNoWidth) == number)
+                return true;
+        } else if (getTmeetNo(other.asString()) == number) {
             return true;
+        }
     }
     return false;
 }

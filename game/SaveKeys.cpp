@@ -104,61 +104,61 @@ const Definition* find(std::string_view key) {
 }
 
 std::string timeLine(int index) {
-    return engine::formatString("time_line%d", index);
+    return "time_line" + std::to_string(index);
 }
 std::string replyLineIndex(int f) {
-    return engine::formatString("reply_line_index%d", f);
+    return "reply_line_index" + std::to_string(f);
 }
 std::string replyLine(int f, int index) {
-    return engine::formatString("reply_line%d_%d", f, index);
+    return "reply_line" + std::to_string(f) + "_" + std::to_string(index);
 }
 std::string replyTime(int f) {
-    return engine::formatString("reply_time%d", f);
+    return "reply_time" + std::to_string(f);
 }
 std::string followerRelease(int f) {
-    return engine::formatString("follower_release%d", f);
+    return "follower_release" + std::to_string(f);
 }
 std::string followerBlock(int f) {
-    return engine::formatString("follower_block%d", f);
+    return "follower_block" + std::to_string(f);
 }
 std::string followerClearNow(int f) {
-    return engine::formatString("follower_clear_now%d", f);
+    return "follower_clear_now" + std::to_string(f);
 }
 std::string followerClear(int f) {
-    return engine::formatString("follower_clear%d", f);
+    return "follower_clear" + std::to_string(f);
 }
 std::string followerFireNow(int f) {
-    return engine::formatString("follower_fire_now%d", f);
+    return "follower_fire_now" + std::to_string(f);
 }
 std::string followerFire(int f) {
-    return engine::formatString("follower_fire%d", f);
+    return "follower_fire" + std::to_string(f);
 }
 std::string followerFireGauge(int f) {
-    return engine::formatString("follower_fire_gauge%d", f);
+    return "follower_fire_gauge" + std::to_string(f);
 }
 std::string followerFireDialog(int f) {
-    return engine::formatString("follower_fire_dialog%d", f);
+    return "follower_fire_dialog" + std::to_string(f);
 }
 std::string followerInitTime(int f) {
-    return engine::formatString("follower_init_time%d", f);
+    return "follower_init_time" + std::to_string(f);
 }
 std::string followerAddTalklist(int f) {
-    return engine::formatString("follower_add_talklist%d", f);
+    return "follower_add_talklist" + std::to_string(f);
 }
 std::string followerProfileDialog(int f) {
-    return engine::formatString("follower_profile_dialog%d", f);
+    return "follower_profile_dialog" + std::to_string(f);
 }
 std::string followerShowNews(int f) {
-    return engine::formatString("follower_show_news%d", f);
+    return "follower_show_news" + std::to_string(f);
 }
 std::string mobFollowerRelease(int m) {
-    return engine::formatString("mob_follower_release%d", m);
+    return "mob_follower_release" + std::to_string(m);
 }
 std::string showNormalEndDialog(int f) {
-    return engine::formatString("show_normal_end_dialog%d", f);
+    return "show_normal_end_dialog" + std::to_string(f);
 }
 std::string soundEffectHandle(int soundId) {
-    return engine::formatString("%d", soundId);
+    return std::to_string(soundId);
 }
 
 }  // namespace saveKey

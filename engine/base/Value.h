@@ -59,6 +59,9 @@ class Value {
 
     static const char* typeName(Type type);
 
+    // The text of a string value without copying it; nullptr for any other type.
+    const std::string* getStringIf() const { return std::get_if<std::string>(&data_); }
+
   private:
     std::variant<std::monostate, bool, std::int64_t, double, std::string,
                  std::unique_ptr<ValueVector>, std::unique_ptr<ValueMap>>

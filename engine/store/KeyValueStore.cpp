@@ -118,6 +118,17 @@ std::string KeyValueStore::getStringForKey(std::string_view key,
     return entry ? entry->value.asString() : std::string(defaultValue);
 }
 
+bool KeyValueStore::copyStringForKey(std::string_view key, std::string& out) const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    const Entry* entry = findPresent(key);
+    if (entry == nullptr || entry->value.type != StoreValueType::String) {
+        out.clear();
+        return false;
+    }
+    out.assign(entry->value.stringValue);
+    return true;
+}
+
 std::optional<StoreValue> KeyValueStore::getValueForKey(std::string_view key) const {
     std::lock_guard<std::mutex> lock(cacheMutex_);
     const Entry* entry = findPresent(key);

@@ -73,6 +73,9 @@ class KeyValueStore {
     int getIntegerForKey(std::string_view key, int defaultValue = 0) const;
     float getFloatForKey(std::string_view key, float defaultValue = 0.0f) const;
     std::string getStringForKey(std::string_view key, std::string_view defaultValue = {}) const;
+    // Reads the string under key into out, reusing out's storage (for scans over many
+    // keys); false, with out left empty, when the key is missing or not a string.
+    bool copyStringForKey(std::string_view key, std::string& out) const;
     // The value as stored, with its type; nullopt when the key is missing.
     std::optional<StoreValue> getValueForKey(std::string_view key) const;
     bool hasKey(std::string_view key) const;
