@@ -41,22 +41,6 @@ const engine::Value* bookValue(const engine::ValueMap& book, const char* key) {
     return it == book.end() ? nullptr : &it->second;
 }
 
-// The follower's entry of a book list; "" after a content error naming it.
-std::string followerText(const engine::ValueMap& book, const char* list, int followerId) {
-    const engine::Value* text =
-        followerId < 1
-            ? nullptr
-            : bookPaths::element(bookValue(book, list), static_cast<std::size_t>(followerId - 1));
-    if (text == nullptr) {
-        engine::logError("book",
-                         "settings.plist has no %s[%d]: the home page of follower %d "
-                         "shows no text in its place",
-                         list, followerId - 1, followerId);
-        return "";
-    }
-    return text->asString();
-}
-
 std::string blockText(const engine::ValueMap& book, const std::string& name) {
     const engine::Value* text = bookPaths::member(bookValue(book, "other_text"), "block_home");
     if (text == nullptr) {
@@ -140,7 +124,7 @@ void Common::reloadHomePage() {
     flamingEnd->setAnchorPoint({0, 1});
     flamingEnd->setPosition(normalEnd->getPositionX() + 10, top - 15);
 
-    const std::string nameText = followerText(settings, "name", f);
+    const std::string nameText = bookText::followerText(settings, "name", f);
     auto* name = profile->addChild(createWithFont(nameText, kBoldFont, 30), 0, "name");
     name->setAlignment(engine::TextHAlign::Left, engine::TextVAlign::Bottom);
     name->setAnchorPoint({0, 0});
@@ -156,8 +140,8 @@ void Common::reloadHomePage() {
         lock = profile->addChild(std::move(sprite), 0, "lock");
     }
 
-    auto* account =
-        profile->addChild(createWithFont(followerText(settings, "id", f), kFont, 22), 0, "id");
+    auto* account = profile->addChild(
+        createWithFont(bookText::followerText(settings, "id", f), kFont, 22), 0, "id");
     account->setAnchorPoint({0, 1});
     account->setPosition(kTextX, name->getPositionY() - 10);
     account->setLineHeight(static_cast<float>(getLineHeight(23)));
@@ -168,9 +152,9 @@ void Common::reloadHomePage() {
     const bool blocked = store->getBoolForKey(saveKey::followerBlock(f), false);
     const bool listsPosts =
         !blocked && !store->getBoolForKey(saveKey::followerFireNow(f), false) && f != kMailFollower;
-    auto text = createWithFont(
-        blocked ? blockText(settings, nameText) : followerText(settings, "home_profile", f), kFont,
-        24);
+    auto text = createWithFont(blocked ? blockText(settings, nameText)
+                                       : bookText::followerText(settings, "home_profile", f),
+                               kFont, 24);
     text->setMaxLineWidth(kTextWidth / text->getScale());
     text->setAnchorPoint({0, 1});
     if (listsPosts) {

@@ -45,18 +45,6 @@ const engine::Value* bookValue(const engine::ValueMap& book, const char* key) {
     return it == book.end() ? nullptr : &it->second;
 }
 
-// The text of a book list's entry for a follower; "" after an error naming the entry.
-std::string followerText(const engine::ValueMap& book, const char* list, int followerId) {
-    const engine::Value* text =
-        bookPaths::element(bookValue(book, list), static_cast<std::size_t>(followerId - 1));
-    if (text == nullptr) {
-        engine::logError("book", "%s[%d] is missing: the dialog shows no text for follower %d",
-                         list, followerId - 1, followerId);
-        return "";
-    }
-    return text->asString();
-}
-
 std::string gameOverText(const engine::ValueMap& book, int kind) {
     char key[32];
     std::snprintf(key, sizeof key, "game_over%02d", kind);
@@ -68,7 +56,8 @@ std::string gameOverText(const engine::ValueMap& book, int kind) {
     if (kind != 2) {
         return text->asString();
     }
-    return bookText::fillFormat(text->asString(), followerText(book, "name", currentFollower()));
+    return bookText::fillFormat(text->asString(),
+                                bookText::followerText(book, "name", currentFollower()));
 }
 
 // The store's page of the application; "" after an error saying what is missing.
@@ -127,8 +116,8 @@ void Common::createNormalEndDialog(int followerId, bool retryAllowed) {
     const engine::Size panel = parts.panel->getContentSize();
     const std::string userName = store->getStringForKey(saveKey::kUserName, "zoz");
     auto label = createWithFont(
-        strReplace(followerText(settings, "normal_end", followerId), "[NAME]", userName), kFont,
-        20);
+        strReplace(bookText::followerText(settings, "normal_end", followerId), "[NAME]", userName),
+        kFont, 20);
     label->setMaxLineWidth((panel.width - 50) / label->getScale());
     label->setAnchorPoint({0, 1});
     const engine::Size view(panel.width - 50, panel.height - 140);
@@ -172,10 +161,7 @@ void Common::createNormalEndDialog(int followerId, bool retryAllowed) {
             endRollPending = false;
             store->setBoolForKey(key, true);
             store->flush();
-            screenSwitch::Switch credits =
-                screenSwitch::to(ScreenId::EndRoll, screenSwitch::Transition::fade(1.0f));
-            credits.recordEndingReturn = true;
-            screenSwitch::switchTo(credits);
+            screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::EndRoll));
         } else if (isChainFollower(followerId) && !store->getBoolForKey(key, false)) {
             store->setBoolForKey(key, true);
             store->flush();

@@ -315,12 +315,6 @@ void appendClosingRow(Common& layer) {
     layer.listView->jumpToBottom();
 }
 
-screenSwitch::Switch toEnding(int screen) {
-    screenSwitch::Switch change = screenSwitch::to(screen, screenSwitch::Transition::fade(1.0f));
-    change.recordEndingReturn = true;
-    return change;
-}
-
 // After a second the blocker goes, then `then` runs.
 void afterOutcomeDelay(Common& layer, std::function<void()> then) {
     Common* self = &layer;
@@ -386,8 +380,9 @@ void clearedOutcome(Common& layer, int f, const ValueMap& choice) {
     store.setBoolForKey(saveKey::followerClearNow(f), true);
     if (f == 7) {
         store.flush();
-        layer.scheduleOnce([](float) { screenSwitch::switchTo(toEnding(ScreenId::TrueEnding)); },
-                           kOutcomeDelay, "choiceOutcome");
+        layer.scheduleOnce(
+            [](float) { screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::TrueEnding)); },
+            kOutcomeDelay, "choiceOutcome");
         return;
     }
     postSpecialGroup(layer, f, choice);
@@ -435,8 +430,9 @@ void flamedOutcome(Common& layer, int f, const ValueMap& choice) {
     postEndMobTmeets(layer, f);
     raiseTimelineBadges(store);
     store.flush();
-    layer.scheduleOnce([](float) { screenSwitch::switchTo(toEnding(ScreenId::FireEnding)); },
-                       kOutcomeDelay, "choiceOutcome");
+    layer.scheduleOnce(
+        [](float) { screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::FireEnding)); },
+        kOutcomeDelay, "choiceOutcome");
 }
 
 // An ending choice: the gauge as the bar shows it decides.

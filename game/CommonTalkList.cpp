@@ -6,6 +6,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ListView.h"
 #include "game/Common.h"
+#include "game/HomeRules.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
 #include "game/TlLayout.h"
@@ -38,15 +39,8 @@ void Common::reloadTalkList() {
         }
     }
 
-    // Newest first by an exchange sort: a row moves only past a strictly newer one, so
-    // rows posted in the same second never swap with each other directly.
-    for (std::size_t p = 0; p + 1 < rows.size(); ++p) {
-        for (std::size_t q = p + 1; q < rows.size(); ++q) {
-            if (rows[p]->postSeconds < rows[q]->postSeconds) {
-                std::swap(rows[p], rows[q]);
-            }
-        }
-    }
+    homeRules::sortNewestFirst(
+        rows, [](const std::unique_ptr<TlLayout>& row) { return row->postSeconds; });
     for (std::unique_ptr<TlLayout>& row : rows) {
         listView->pushBackCustomItem(std::move(row));
     }

@@ -59,6 +59,12 @@ inline Switch to(int target, Transition transition = Transition::none()) {
     s.transition = transition;
     return s;
 }
+// Into an ending or the credits: a 1 s fade through black, recording where to return.
+inline Switch toEnding(int target) {
+    Switch s = to(target, Transition::fade(1.0f));
+    s.recordEndingReturn = true;
+    return s;
+}
 inline Switch withPrevious(int target, Transition transition = Transition::none()) {
     Switch s = to(target, transition);
     s.recordPrevious = true;

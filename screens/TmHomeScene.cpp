@@ -16,19 +16,11 @@ namespace {
 constexpr int kSeButton = 20;
 constexpr int kTrueEndFollower = 7;
 constexpr float kBackSlide = 0.3f;
-constexpr float kEndingFade = 1.0f;
 constexpr float kIconRestore = 0.1f;
 constexpr float kPinnedCoverShown = 74;  // points of the pinned cover left showing at the top
 constexpr int kZList = 5;
 constexpr int kZPinnedCover = 6;
 constexpr int kZBackArrow = 10;
-
-void playEnding(int screenId) {
-    screenSwitch::Switch change =
-        screenSwitch::to(screenId, screenSwitch::Transition::fade(kEndingFade));
-    change.recordEndingReturn = true;
-    screenSwitch::switchTo(change);
-}
 
 }  // namespace
 
@@ -102,10 +94,10 @@ void TmHomeScene::homeEndingTapped(bool flamingEnd) {
         if (flamingEnd) {
             createNormalEndDialog(f, false);
         } else {
-            playEnding(ScreenId::TrueEnding);
+            screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::TrueEnding));
         }
     } else if (flamingEnd) {
-        playEnding(ScreenId::FireEnding);
+        screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::FireEnding));
     } else {
         createNormalEndDialog(f, false);
     }

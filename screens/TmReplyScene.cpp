@@ -21,7 +21,6 @@ namespace {
 
 constexpr const char* kTag = "reply";
 constexpr float kReplayRowHeight = 120;
-constexpr float kEndingFade = 1.0f;
 constexpr int kSeButton = 20;
 constexpr int kTrueEndFollower = 7;
 constexpr int kGameOverOpenedBlocked = 1;
@@ -32,13 +31,6 @@ const engine::Vec2 kArrowPosition{550, 40};
 const engine::Value* bookList(const engine::ValueMap& book, const char* key) {
     const auto it = book.find(key);
     return it == book.end() ? nullptr : &it->second;
-}
-
-void playEnding(int screenId) {
-    screenSwitch::Switch change =
-        screenSwitch::to(screenId, screenSwitch::Transition::fade(kEndingFade));
-    change.recordEndingReturn = true;
-    screenSwitch::switchTo(change);
 }
 
 }  // namespace
@@ -128,14 +120,14 @@ void TmReplyScene::addReplayRow(int followerId) {
             if (f != kTrueEndFollower) {
                 createNormalEndDialog(f, false);
             } else {
-                playEnding(ScreenId::TrueEnding);
+                screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::TrueEnding));
             }
         } else if (store->getBoolForKey(saveKey::followerFireNow(f), false)) {
             Sounds::playSE(kSeButton);
             if (f == kTrueEndFollower) {
                 createNormalEndDialog(kTrueEndFollower, false);
             } else {
-                playEnding(ScreenId::FireEnding);
+                screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::FireEnding));
             }
         }
     });
