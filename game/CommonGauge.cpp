@@ -10,6 +10,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/BookPaths.h"
+#include "game/BookRules.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
@@ -58,21 +59,9 @@ void Common::createFireGauge() {
 
 void Common::updateFireGauge(int fireFlag) {
     const std::string key = saveKey::followerFireGauge(currentFollower());
-    int value = static_cast<int>(store->getFloatForKey(key, 0));
-    switch (fireFlag) {
-        case 0:
-            value -= 5;
-            break;
-        case 1:
-            value += 2;
-            break;
-        case 2:
-            value += 5;
-            break;
-        default:
-            break;
-    }
-    store->setFloatForKey(key, static_cast<float>(std::clamp(value, 0, 100)));
+    const int value = static_cast<int>(store->getFloatForKey(key, 0));
+    store->setFloatForKey(
+        key, static_cast<float>(bookRules::clampGauge(value + bookRules::gaugeDelta(fireFlag))));
     store->flush();
     schedule([this](float dt) { updateFireGagueAnimation(dt); }, kStepSeconds,
              engine::Scheduler::kRepeatForever, kFirstStepSeconds, kAnimationKey);

@@ -21,6 +21,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "game/BookPaths.h"
+#include "game/BookRules.h"
 #include "game/Calendar.h"
 #include "game/Common.h"
 #include "game/ConversationRules.h"
@@ -64,7 +65,7 @@ constexpr float kMovieHiddenBelow = 50;  // a video offer in view stands below t
 constexpr float kMovieRaise = 100;
 
 constexpr int kAnswerWaitSeconds = 3;
-constexpr float kClearedBelow = 60;
+constexpr float kClearedBelow = bookRules::kOutcomeThreshold;
 constexpr float kOutcomeDelay = 1.0f;
 constexpr float kClosingRowHeight = 70;
 constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";

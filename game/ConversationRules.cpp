@@ -7,6 +7,7 @@
 #include "engine/core/Clock.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/BookPaths.h"
+#include "game/BookRules.h"
 #include "game/Calendar.h"
 #include "game/GameRandom.h"
 #include "game/PackedRecord.h"
@@ -24,36 +25,14 @@ int getReplyNumber(const engine::KeyValueStore& store, int followerId) {
     return replies;
 }
 
-int tmeetGroupFor(int followerId, int n) {
-    auto in = [n](int low, int high) { return n >= low && n <= high; };
-    switch (followerId) {
-        case 1:
-            return n <= 5 ? 0 : in(6, 10) ? 1 : in(13, 17) ? 2 : kNoGroup;
-        case 2:
-            return n <= 10 ? 0 : in(11, 19) ? 1 : kNoGroup;
-        case 3:
-            return n <= 4 ? 0 : in(5, 9) ? 1 : in(10, 14) || in(17, 18) ? 2 : kNoGroup;
-        case 4:
-            return n <= 5 ? 0 : in(7, 8) ? 1 : in(9, 18) ? 2 : kNoGroup;
-        case 5:
-            return n <= 4 ? 0 : in(5, 12) ? 1 : in(15, 18) ? 2 : kNoGroup;
-        case 7:
-            return n <= 5 ? 0 : in(6, 8) ? 1 : kNoGroup;
-        default:
-            return kNoGroup;
-    }
-}
-
 int getCurrentTmeetIndex(const engine::KeyValueStore& store, int followerId) {
-    return tmeetGroupFor(followerId, getReplyNumber(store, followerId));
+    return bookRules::tmeetGroup(followerId, getReplyNumber(store, followerId));
 }
 
 }  // namespace conversationRules
 
 namespace releaseRules {
 namespace {
-
-constexpr int kFirstMob = 11, kLastMob = 19;
 
 long long now() {
     return engine::Clock::get().unixSeconds();
@@ -82,44 +61,11 @@ int randomReleased(const engine::KeyValueStore& store, int first, int last, KeyO
 
 }  // namespace
 
-int chainTarget(int followerId, int set) {
-    struct Link {
-        int follower, set, releases;
-    };
-    static constexpr Link kChain[] = {{1, 3, 2}, {2, 2, 3}, {3, 10, 4}, {4, 6, 5}};
-    for (const Link& link : kChain) {
-        if (link.follower == followerId && link.set == set) {
-            return link.releases;
-        }
-    }
-    return 0;
-}
-
-std::span<const int> mobsOf(int followerId) {
-    static constexpr int k1[] = {11, 12, 18}, k2[] = {13}, k3[] = {14, 19}, k4[] = {15},
-                         k5[] = {16}, k6[] = {17};
-    switch (followerId) {
-        case 1:
-            return k1;
-        case 2:
-            return k2;
-        case 3:
-            return k3;
-        case 4:
-            return k4;
-        case 5:
-            return k5;
-        case 6:
-            return k6;
-        default:
-            return {};
-    }
-}
-
 int followerRelease(engine::KeyValueStore& store, const engine::ValueMap& book, int followerId,
                     int set) {
-    const int released = chainTarget(followerId, set);
-    if (released == 0 || store.getBoolForKey(saveKey::followerRelease(released), false)) {
+    const int released =
+        bookRules::chainSet(followerId) == set ? bookRules::chainReleases(followerId) : 0;
+    if (released <= 0 || store.getBoolForKey(saveKey::followerRelease(released), false)) {
         return 0;
     }
     if (bookPaths::element(bookPaths::element(bookList(book, "branch_tmeet"),
@@ -146,7 +92,7 @@ int followerRelease(engine::KeyValueStore& store, const engine::ValueMap& book, 
 void mobFollowerRelease(engine::KeyValueStore& store, const engine::ValueMap& book,
                         int followerId) {
     if (followerId >= 1 && followerId <= 6) {
-        for (int mob : mobsOf(followerId)) {
+        for (int mob : bookRules::releasedMobs(followerId)) {
             store.setBoolForKey(saveKey::mobFollowerRelease(mob), true);
         }
         releaseSpecialTmeet(store, book, followerId);
@@ -180,7 +126,7 @@ int randomFollowerId(const engine::KeyValueStore& store) {
 }
 
 int randomMobFollowerId(const engine::KeyValueStore& store) {
-    return randomReleased(store, kFirstMob, kLastMob,
+    return randomReleased(store, bookRules::kFirstTimelineMob, bookRules::kLastTimelineMob,
                           [](int id) { return saveKey::mobFollowerRelease(id); });
 }
 

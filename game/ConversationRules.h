@@ -15,23 +15,15 @@ namespace conversationRules {
 // Replies the player has sent in the current run of follower's conversation (reply
 // lines of class 3).
 int getReplyNumber(const engine::KeyValueStore& store, int followerId);
-// The tmeet group the timeline draws follower's ordinary tmeets from after
-// replyCount replies; kNoGroup when none is posted.
-inline constexpr int kNoGroup = -99;
-int tmeetGroupFor(int followerId, int replyCount);
+// The tmeet group the timeline draws follower's ordinary tmeets from now (the table is
+// bookRules::tmeetGroup); bookRules::kNoGroup when none is posted.
 int getCurrentTmeetIndex(const engine::KeyValueStore& store, int followerId);
 
 }  // namespace conversationRules
 
-// Who joins when: the release chain of followers 2 to 5, the mobs that come with each
-// follower, and the random draws among the released.
+// Who joins when (the chain and the mobs of each follower are in game/BookRules.h),
+// and the random draws among the released.
 namespace releaseRules {
-
-// The follower a reply from choice set `set` in followerId's conversation releases,
-// or 0.
-int chainTarget(int followerId, int set);
-// The mob ids released together with a follower, in order.
-std::span<const int> mobsOf(int followerId);
 
 // Releases the follower that (followerId, set) names in the chain, unless it is
 // released already: its opening message as its first reply line, its first tmeet on

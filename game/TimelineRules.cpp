@@ -71,7 +71,7 @@ Post followerPost(engine::KeyValueStore& store, const engine::ValueMap& book, co
     }
     engine::logInfo(kTag, "通常ツイート");
     const int group = conversationRules::getCurrentTmeetIndex(store, f);
-    if (group == conversationRules::kNoGroup) {
+    if (group == bookRules::kNoGroup) {
         return post;
     }
     const int i = drawIndex(at(at(bookList(book, "tmeet"), f - 1), group),

@@ -62,29 +62,6 @@ TEST(ConversationRulesTest, ProgressCountsThePlayersRepliesOnly) {
     EXPECT_EQ(conversationRules::getReplyNumber(*store, 1), 1);
 }
 
-TEST(ConversationRulesTest, TmeetGroupByFollowerAndProgress) {
-    using conversationRules::kNoGroup;
-    struct Case {
-        int follower, replies, group;
-    };
-    const Case cases[] = {
-        {1, 0, 0},         {1, 5, 0},         {1, 6, 1},         {1, 10, 1},
-        {1, 11, kNoGroup}, {1, 12, kNoGroup}, {1, 13, 2},        {1, 17, 2},
-        {1, 18, kNoGroup}, {2, 10, 0},        {2, 11, 1},        {2, 19, 1},
-        {2, 20, kNoGroup}, {3, 4, 0},         {3, 9, 1},         {3, 14, 2},
-        {3, 15, kNoGroup}, {3, 16, kNoGroup}, {3, 17, 2},        {3, 18, 2},
-        {3, 19, kNoGroup}, {4, 5, 0},         {4, 6, kNoGroup},  {4, 7, 1},
-        {4, 8, 1},         {4, 9, 2},         {4, 18, 2},        {4, 19, kNoGroup},
-        {5, 4, 0},         {5, 12, 1},        {5, 13, kNoGroup}, {5, 14, kNoGroup},
-        {5, 15, 2},        {5, 19, kNoGroup}, {6, 0, kNoGroup},  {7, 5, 0},
-        {7, 8, 1},         {7, 9, kNoGroup},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(conversationRules::tmeetGroupFor(c.follower, c.replies), c.group)
-            << "follower " << c.follower << " after " << c.replies << " replies";
-    }
-}
-
 TEST(ConversationRulesTest, TheChainReleasesOnceAndPostsFirstTmeetThenTheReleaseGroup) {
     TempStore store;
     const ValueMap book = bookWithSpecials(3, 2);
