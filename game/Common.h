@@ -172,9 +172,13 @@ class Common : public engine::Layer,
     // ---- conversation list (CommonTalkList.cpp) -------------------------------------
     void reloadTalkList();
 
-    // ---- later screens (CommonUnbuilt.cpp until they are written) -------------------
-    // The rows of the mail screen.
+    // ---- mail (CommonMail.cpp) -------------------------------------------------------
+    // The bubble row of one reply line of the mail conversation; also grows the list
+    // view's inner container and the list content height, so call it for the rows of
+    // that list in list order. The caller appends the row.
     std::unique_ptr<TlLayout> getMailCell(std::string entry);
+
+    // ---- later screens (CommonUnbuilt.cpp until they are written) -------------------
     // The header's rewarded-video offer and the re-send result dialog.
     void showHeaderMovie();
     void createMovieRetryDialog();

@@ -6,7 +6,6 @@
 
 #include "engine/base/Log.h"
 #include "game/Common.h"
-#include "game/TlLayout.h"
 
 namespace {
 void notBuilt(const char* what) {
@@ -26,10 +25,6 @@ void Common::callbackMovieFinished() {
 }
 void Common::trueEndingTouchEnded() {
     notBuilt("trueEndingTouchEnded");
-}
-std::unique_ptr<TlLayout> Common::getMailCell(std::string) {
-    notBuilt("getMailCell");
-    return TlLayout::create();
 }
 void Common::showHeaderMovie() {
     notBuilt("showHeaderMovie");

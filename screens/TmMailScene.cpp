@@ -1,5 +1,157 @@
 #include "screens/TmMailScene.h"
 
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ListView.h"
+#include "game/BookPaths.h"
+#include "game/BookRules.h"
+#include "game/CellRules.h"
+#include "game/GameManager.h"
+#include "game/PackedRecord.h"
+#include "game/SaveKeys.h"
+#include "game/ScreenSwitch.h"
+#include "game/Sounds.h"
+#include "game/TlLayout.h"
+
+namespace {
+
+constexpr int kMailFollower = bookRules::kMailFollower;
+constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
+constexpr float kClosingRowHeight = 70;
+constexpr float kReplayRowHeight = 120;
+constexpr int kSeButton = 20;
+constexpr int kGameOverMailFlamed = 3;
+
+const engine::Value* bookList(const engine::ValueMap& book, const char* key) {
+    const auto it = book.find(key);
+    return it == book.end() ? nullptr : &it->second;
+}
+
+const engine::Value* at(const engine::Value* list, int index) {
+    return index < 0 ? nullptr : bookPaths::element(list, static_cast<std::size_t>(index));
+}
+
+float winWidth() {
+    return engine::Director::getInstance()->getWinSize().width;
+}
+
+}  // namespace
+
 std::unique_ptr<engine::Scene> TmMailScene::createScene() {
     return createScreenScene<TmMailScene>();
+}
+
+bool TmMailScene::init() {
+    if (!Common::init()) {
+        return false;
+    }
+    const int f = kMailFollower;
+    GameManager::getInstance()->currentFollowerId = f;
+    createScreenListView(0);
+    createHeader();
+    createFireGauge();
+    if (!store->getBoolForKey(saveKey::followerProfileDialog(f), false)) {
+        createProfileDialog(f);
+    }
+
+    const int count = store->getIntegerForKey(saveKey::replyLineIndex(f), 0);
+    std::string last;
+    for (int i = 0; i < count; ++i) {
+        last = store->getStringForKey(saveKey::replyLine(f, i), "");
+        if (std::unique_ptr<TlLayout> row = getMailCell(last)) {
+            listView->pushBackCustomItem(std::move(row));
+        }
+    }
+    if (store->getBoolForKey(saveKey::followerClearNow(f), false)) {
+        addClosingRow();
+    } else if (store->getBoolForKey(saveKey::followerFireNow(f), false)) {
+        addReplayRow();
+    }
+    offerReplyBar(last);
+    listView->jumpToBottom();
+    return true;
+}
+
+void TmMailScene::addClosingRow() {
+    std::unique_ptr<TlLayout> row = TlLayout::create();
+    if (!row) {
+        return;
+    }
+    row->setContentSize({winWidth(), kClosingRowHeight});
+    row->setAnchorPoint({0.5f, 1});
+    row->cellHeight = kClosingRowHeight;
+    auto label = createWithFont(kNoMoreMail, "res/font.fnt", 22);
+    label->setAlignment(engine::TextHAlign::Left);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(10, 5);
+    label->setColor(cellRules::kGrey);
+    setLabelHeight(label.get(), 22);
+    row->addChild(std::move(label), 0, "closing");
+    listView->pushBackCustomItem(std::move(row));
+    listContentHeight += kClosingRowHeight;
+    listView->setInnerContainerSize({listView->getInnerContainerSize().width, listContentHeight});
+}
+
+void TmMailScene::addReplayRow() {
+    const float width = winWidth();
+    std::unique_ptr<TlLayout> row = TlLayout::create();
+    if (!row) {
+        return;
+    }
+    row->setContentSize({width, kReplayRowHeight});
+    row->setAnchorPoint({0.5f, 1});
+    row->cellHeight = kReplayRowHeight;
+    auto button = engine::ui::Button::create("button_playback.png", "", "",
+                                             engine::ui::TextureResType::Plist);
+    button->setAnchorPoint({0.5f, 0.5f});
+    button->setPosition(width * 0.5f, kReplayRowHeight * 0.5f);
+    button->addClickEventListener([](engine::ui::Widget*) {
+        Sounds::playSE(kSeButton);
+        screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::FireEnding));
+    });
+    row->addChild(std::move(button), 0, "btnPlayback");
+    listView->pushBackCustomItem(std::move(row));
+    listContentHeight += kReplayRowHeight;
+    listView->setInnerContainerSize({listView->getInnerContainerSize().width, listContentHeight});
+}
+
+void TmMailScene::offerReplyBar(const std::string& last) {
+    const int f = kMailFollower;
+    // A follower that blocked the player (a clear of the mail conversation blocks too)
+    // takes no more mail, whoever wrote last.
+    if (record::getClassId(last) != record::kClassBranchTmeet ||
+        store->getBoolForKey(saveKey::followerBlock(f), false)) {
+        createReplyBar();
+        return;
+    }
+    const int replyId = record::getTmeetIndex(last);
+    const engine::Value* mail = at(at(bookList(settings, "branch_tmeet"), f - 1), replyId);
+    const engine::Value* next = bookPaths::member(mail, "branch_id");
+    const int set = next != nullptr ? next->asInt() : -1;
+    const engine::Value* choices = at(at(bookList(settings, "branch"), f - 1), set);
+    if (choices == nullptr || choices->getType() != engine::Value::Type::Vector) {
+        engine::logError("book",
+                         "settings.plist has no choice set after branch_tmeet[%d][%d] (its "
+                         "branch_id or that set of branch[%d]): the reply bar stays disabled",
+                         f - 1, replyId, f - 1);
+        createReplyBar();
+        return;
+    }
+    createReplyBar(set, choices->asValueVector());
+}
+
+void TmMailScene::onEnterTransitionDidFinish() {
+    Common::onEnterTransitionDidFinish();
+    const int f = kMailFollower;
+    store->setBoolForKey(saveKey::kMailNoticeBadge, false);
+    store->flush();
+    if (store->getBoolForKey(saveKey::followerFireNow(f), false) &&
+        !store->getBoolForKey(saveKey::followerFireDialog(f), false)) {
+        createGameOverDialog(kGameOverMailFlamed);
+        store->setBoolForKey(saveKey::followerFireDialog(f), true);
+        store->flush();
+    }
 }
