@@ -245,6 +245,13 @@ class Common : public engine::Layer,
     void createUserReportDialog();
     void createProfileDialog(int followerId);
 
+    // ---- endings (CommonEnding.cpp) -------------------------------------------------
+    // Leaves an ending or the credits for the screen they were entered from (GameManager's
+    // ending return screen) with a fade of `fade` seconds; the previous screen id is left
+    // alone. A return screen that is not one of the client's screens is logged and the
+    // timeline is shown instead.
+    void leaveEnding(float fade);
+
     // ---- cells (CommonCell.cpp) -----------------------------------------------------
     // The row of one packed record; also grows the list view's inner container and the
     // list content height, so call it for the rows of that list in list order.

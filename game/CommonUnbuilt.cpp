@@ -23,9 +23,6 @@ void notBuilt(const char* what) {
 void Common::callbackMovieFinished() {
     notBuilt("callbackMovieFinished");
 }
-void Common::trueEndingTouchEnded() {
-    notBuilt("trueEndingTouchEnded");
-}
 void Common::showHeaderMovie() {
     notBuilt("showHeaderMovie");
 }

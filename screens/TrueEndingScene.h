@@ -4,8 +4,12 @@
 
 #include "game/Common.h"
 
-// The screen of the true ending. Until its content is built it shows the base layer only.
+// The true ending after every follower is cleared: the texts of
+// "res/TrueEndingScene.csb", paged by taps (the page logic is the base layer's
+// trueEndingTouchEnded, which the touch hooks run on this screen).
 class TrueEndingScene : public Common {
   public:
     static std::unique_ptr<engine::Scene> createScene();
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
 };
