@@ -203,11 +203,6 @@ void Common::finishedPlaying() {}
 void Common::failedPlaying() {}
 void Common::adClose() {}
 
-void Common::editBoxEditingDidBegin(engine::ui::EditBox*) {}
-void Common::editBoxEditingDidEnd(engine::ui::EditBox*) {}
-void Common::editBoxTextChanged(engine::ui::EditBox*, const std::string&) {}
-void Common::editBoxReturn(engine::ui::EditBox*) {}
-
 std::unique_ptr<engine::Scene> sceneWithLayer(std::unique_ptr<Common> layer) {
     auto scene = engine::Scene::create();
     if (layer->init()) {

@@ -245,6 +245,18 @@ class Common : public engine::Layer,
     void createUserReportDialog();
     void createProfileDialog(int followerId);
 
+    // ---- profile (CommonProfile.cpp) -------------------------------------------------
+    // Opens the profile editor: name, id and icon, saved by its OK button; fromMyPage:
+    // the save rebuilds my page so that it shows the new profile.
+    void createProfilePage(bool fromMyPage);
+    // True when text is not empty and every character is one of the id alphabet's.
+    static bool checkTextValidate(std::string text);
+    // The stored user_icon, 1 when the stored value is outside 1..6 (logged).
+    int getUserIcon() const;
+    // The store's page of the application for a review; "" after an error saying what is
+    // missing.
+    static std::string getReviewPageUrl(const engine::ValueMap& book);
+
     // ---- endings (CommonEnding.cpp) -------------------------------------------------
     // Leaves an ending or the credits for the screen they were entered from (GameManager's
     // ending return screen) with a fade of `fade` seconds; the previous screen id is left

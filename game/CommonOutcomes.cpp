@@ -60,22 +60,6 @@ std::string gameOverText(const engine::ValueMap& book, int kind) {
                                 bookText::followerText(book, "name", currentFollower()));
 }
 
-// The store's page of the application; "" after an error saying what is missing.
-std::string storePageUrl(const engine::ValueMap& book) {
-    const engine::Value* package = bookPaths::member(bookValue(book, "app"), "PACKAGE_NAME");
-    const std::string name = package != nullptr ? package->asString() : "";
-    const std::string& host = platform::Config::get().storeWebHost;
-    if (name.empty()) {
-        engine::logError("book", "app.PACKAGE_NAME is missing: the review button opens nothing");
-        return "";
-    }
-    if (host.empty()) {
-        engine::logError(kTag, "no store web host is configured: the review button opens nothing");
-        return "";
-    }
-    return "https://" + host + "/store/apps/details?id=" + platform::weblinks::percentEncode(name);
-}
-
 // The conversation screen built anew (an outcome dialog closed on it).
 void reopenConversation() {
     screenSwitch::switchTo(
@@ -239,7 +223,7 @@ void Common::createTrueEndDialog() {
     Node* root = parts.root.get();
     onButton(parts.file, parts.panel, "btnReview", [this, root] {
         Sounds::playSE(kSeTap);
-        const std::string url = storePageUrl(settings);
+        const std::string url = getReviewPageUrl(settings);
         if (!url.empty()) {
             OpenUrl::show(url);
         }

@@ -1,1 +1,227 @@
-// (being written)
+// The profile editor: the name and id fields with their edit-box delegate, the id check,
+// the icon choice and the save; the review page's address.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
+#include "engine/core/NotificationCenter.h"
+#include "engine/layout/LayoutLoader.h"
+#include "engine/layout/LayoutTimeline.h"
+#include "engine/scene/Sprite.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Scale9Sprite.h"
+#include "engine/ui/Widget.h"
+#include "game/BookPaths.h"
+#include "game/Common.h"
+#include "game/GameManager.h"
+#include "game/SaveKeys.h"
+#include "game/ScreenSwitch.h"
+#include "game/Sounds.h"
+#include "platform/Config.h"
+#include "platform/HostCalls.h"
+#include "platform/WebLinks.h"
+
+namespace {
+
+constexpr const char* kTag = "profile";
+constexpr const char* kLayoutFile = "res/ProfileLayer.csb";
+constexpr const char* kFont = "res/font.fnt";
+
+constexpr const char* kIdAlphabet =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_-1234567890";
+constexpr const char* kDefaultName = "zoz";
+constexpr const char* kDefaultId = "homu_homu";
+constexpr int kDefaultIcon = 1;
+constexpr int kIconCount = 6;
+
+constexpr int kNameFieldTag = 0;
+constexpr int kIdFieldTag = 1;
+constexpr int kNameMaxLength = 7;
+constexpr int kIdMaxLength = 10;
+constexpr int kFieldFontSize = 23;
+constexpr engine::Size kFieldSize{270, 56};
+constexpr float kFieldY = 951;
+constexpr float kNameFieldRight = 315;
+constexpr float kIdFieldLeft = 326;
+constexpr engine::Color3B kPlaceholderColor{150, 150, 150};
+constexpr engine::Color3B kTextColor{30, 30, 30};
+constexpr int kZIconFrame = 10;
+
+constexpr int kSeTap = 20;
+constexpr float kSwitchSeconds = 0.1f;
+
+std::unique_ptr<engine::ui::EditBox> makeField(engine::ui::EditBoxDelegate* delegate, int tag,
+                                               const std::string& text, int maxLength) {
+    auto box = engine::ui::EditBox::create(
+        kFieldSize, engine::ui::Scale9Sprite::createWithSpriteFrameName("textbox.png"));
+    box->setTag(tag);
+    box->setFont(kFont, kFieldFontSize);
+    box->setText(text);
+    box->setPlaceholderFontColor(kPlaceholderColor);
+    box->setFontColor(kTextColor);
+    box->setMaxLength(maxLength);
+    box->setReturnType(engine::ui::KeyboardReturnType::Done);
+    box->setInputMode(engine::ui::EditBoxInputMode::SingleLine);
+    box->setDelegate(delegate);
+    return box;
+}
+
+}  // namespace
+
+bool Common::checkTextValidate(std::string text) {
+    if (text.empty()) {
+        return false;
+    }
+    const std::vector<std::string_view> alphabet = engine::utf8::characters(kIdAlphabet);
+    for (std::string_view lead : engine::utf8::characters(text)) {
+        engine::logDebug(kTag, "leads:%.*s", static_cast<int>(lead.size()), lead.data());
+        bool found = false;
+        for (std::string_view kana : alphabet) {
+            engine::logDebug(kTag, "kanas:%.*s", static_cast<int>(kana.size()), kana.data());
+            if (kana == lead) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int Common::getUserIcon() const {
+    const int icon = store->getIntegerForKey(saveKey::kUserIcon, kDefaultIcon);
+    if (icon < 1 || icon > kIconCount) {
+        engine::logError(kTag, "user_icon %d is outside 1..%d: icon %d is used", icon, kIconCount,
+                         kDefaultIcon);
+        return kDefaultIcon;
+    }
+    return icon;
+}
+
+std::string Common::getReviewPageUrl(const engine::ValueMap& book) {
+    const auto app = book.find("app");
+    const engine::Value* package =
+        bookPaths::member(app != book.end() ? &app->second : nullptr, "PACKAGE_NAME");
+    const std::string name = package != nullptr ? package->asString() : "";
+    const std::string& host = platform::Config::get().storeWebHost;
+    if (name.empty()) {
+        engine::logError("book", "app.PACKAGE_NAME is missing: the review button opens nothing");
+        return "";
+    }
+    if (host.empty()) {
+        engine::logError(kTag, "no store web host is configured: the review button opens nothing");
+        return "";
+    }
+    return "https://" + host + "/store/apps/details?id=" + platform::weblinks::percentEncode(name);
+}
+
+void Common::createProfilePage(bool fromMyPage) {
+    DialogParts parts = loadDialog(kLayoutFile);
+    if (!parts) {
+        return;
+    }
+    engine::Node* bg = parts.root->getChildByName("bg");
+    if (engine::Node* alert = bg->getChildByName("labelAlert")) {
+        if (GameManager::getInstance()->currentScreenId == ScreenId::MyPage) {
+            alert->setVisible(false);
+        }
+    } else {
+        engine::logError(kTag, "%s has no node bg/labelAlert", kLayoutFile);
+    }
+
+    profileEditName = store->getStringForKey(saveKey::kUserName, kDefaultName);
+    engine::ui::EditBox* nameField =
+        bg->addChild(makeField(this, kNameFieldTag, profileEditName, kNameMaxLength));
+    nameField->setAnchorPoint({1, 0});
+    nameField->setPosition(kNameFieldRight, kFieldY);
+
+    profileEditId = store->getStringForKey(saveKey::kUserId, kDefaultId);
+    engine::ui::EditBox* idField =
+        bg->addChild(makeField(this, kIdFieldTag, profileEditId, kIdMaxLength));
+    idField->setAnchorPoint({0, 0});
+    idField->setPosition(kIdFieldLeft, kFieldY);
+
+    profileEditIcon = getUserIcon();
+    engine::Sprite* frame = bg->addChild(
+        engine::Sprite::createWithSpriteFrameName("myicon_batch.png"), kZIconFrame, "iconFrame");
+    frame->setAnchorPoint({0.5f, 0.5f});
+    for (int i = 0; i < kIconCount; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "btnIcon%02d", i);
+        engine::Node* button = bg->getChildByName(name);
+        if (button == nullptr) {
+            engine::logError(kTag, "%s has no button bg/%s", kLayoutFile, name);
+            continue;
+        }
+        if (i + 1 == profileEditIcon) {
+            frame->setPosition(button->getPosition());
+        }
+        onButton(parts.file, bg, name, [this, i, frame, button] {
+            Sounds::playSE(kSeTap);
+            profileEditIcon = i + 1;
+            frame->setPosition(button->getPosition());
+        });
+    }
+
+    engine::Node* root = parts.root.get();
+    onButton(parts.file, bg, "btnOk", [this, root, bg, fromMyPage] {
+        // The dialog fades out for a moment after the save: a second click then must not
+        // save, post or switch again.
+        if (auto* ok = dynamic_cast<engine::ui::Widget*>(bg->getChildByName("btnOk"))) {
+            ok->setTouchEnabled(false);
+        }
+        Sounds::playSE(kSeTap);
+        store->setStringForKey(saveKey::kUserName, profileEditName);
+        store->setStringForKey(saveKey::kUserId, profileEditId);
+        store->setIntegerForKey(saveKey::kUserIcon, profileEditIcon);
+        store->flush();
+        ext::GoogleAnalytics::trackEvent("ユーザ情報", "変更", "ID:" + profileEditId, 0);
+        ext::GoogleAnalytics::trackEvent("ユーザ情報", "変更", "名前:" + profileEditName, 0);
+        engine::NotificationCenter::getInstance().postNotification("profile_setting_end");
+        hideDialog(root);
+        if (fromMyPage) {
+            screenSwitch::switchTo(screenSwitch::withPrevious(
+                ScreenId::MyPage, screenSwitch::Transition::slideInLeft(kSwitchSeconds)));
+        }
+    });
+    showDialog(std::move(parts));
+}
+
+void Common::editBoxEditingDidBegin(engine::ui::EditBox* box) {
+    engine::logDebug(kTag, "editBoxEditingDidBegin:%s", box->getText().c_str());
+}
+
+void Common::editBoxEditingDidEnd(engine::ui::EditBox* box) {
+    engine::logDebug(kTag, "editBoxEditingDidEnd:%s", box->getText().c_str());
+}
+
+void Common::editBoxTextChanged(engine::ui::EditBox*, const std::string& text) {
+    engine::logDebug(kTag, "editBoxTextChanged:%s", text.c_str());
+}
+
+void Common::editBoxReturn(engine::ui::EditBox* box) {
+    const std::string text = box->getText();
+    engine::logDebug(kTag, "editBoxReturn%02d:%s", box->getTag(), text.c_str());
+    switch (box->getTag()) {
+        case kNameFieldTag:
+            profileEditName = text;
+            break;
+        case kIdFieldTag:
+            if (checkTextValidate(text)) {
+                profileEditId = text;
+            } else {
+                engine::logDebug(kTag, "半角じゃない！");
+                box->setText(kDefaultId);
+                createNormalDialog("IDは半角英数字で入力してください", kFieldFontSize);
+            }
+            break;
+        default:
+            engine::logError(kTag, "editBoxReturn from a field with unknown tag %d", box->getTag());
+            break;
+    }
+}
