@@ -181,6 +181,10 @@ TEST_F(AppDelegateTest, NoNotificationsWhenSwitchedOffOrBeforeTheTutorialEnds) {
     EXPECT_TRUE(host->notifications().empty()) << "notices switched off";
 
     store->setBoolForKey(saveKey::kNoticeOn, true);
+    app.applicationDidEnterBackground();
+    EXPECT_EQ(host->notifications().size(), 7u) << "seven waiting followers, ids 1 to 7";
+    app.applicationWillEnterForeground();
+
     store->setBoolForKey(saveKey::followerFireNow(5), true);
     app.applicationDidEnterBackground();
     std::vector<int> ids;
