@@ -19,6 +19,7 @@
 #include "screens/TmReplyScene.h"
 #include "screens/TmTalkScene.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -26,37 +27,27 @@ using engine::Node;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+using lumora::test::numbered;
+using lumora::test::tmeet;
 
 constexpr long long kEarlier = 1767200000;  // before the fixture clock's start
 
-Value tmeet(const std::string& text, ValueMap extra = {}) {
-    extra["tmeet"] = text;
-    return Value(std::move(extra));
-}
 Value choice(const std::string& label, int replyId, ValueMap extra = {}) {
     extra["choice"] = label;
     extra["reply_id"] = replyId;
     return tmeet("sent " + label, std::move(extra));
 }
-ValueVector seven(const std::string& prefix) {
-    ValueVector out;
-    for (int i = 1; i <= 7; ++i) {
-        out.emplace_back(prefix + std::to_string(i));
-    }
-    return out;
-}
-
 // Follower 1: opening 0 offers set 0. Its choices: c0 (answer 1, which posts the two
 // tmeets of special group 0 and offers set 1), c1 (blocks; answer 2 posts special
 // group 1), c2 (block present but false; answer 3). Followers 2 and 6: opening 0 and
 // answer 1, neither posting anything.
 ValueMap book() {
     ValueMap b;
-    b["name"] = seven("F");
-    b["id"] = seven("f");
-    b["name_mob"] = seven("M");
-    b["id_mob"] = seven("m");
-    b["profile"] = seven("profile ");
+    b["name"] = numbered("F", 7);
+    b["id"] = numbered("f", 7);
+    b["name_mob"] = numbered("M", 7);
+    b["id_mob"] = numbered("m", 7);
+    b["profile"] = numbered("profile ", 7);
     b["gauge"] = ValueVector{30.0, 40.0, 50.0, 50.0, 50.0, 50.0, 50.0};
     b["first_tmeet"] = ValueVector(7, tmeet("first"));
     b["tmeet_mob"] = ValueVector{ValueVector{tmeet("mob")}};

@@ -9,26 +9,15 @@
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-
-// A tmeet record whose text is its own book path, so a lookup shows where it read.
-Value tmeet(const std::string& path, ValueMap extra = {}) {
-    extra["tmeet"] = path;
-    return Value(std::move(extra));
-}
-
-ValueVector numbered(const std::string& prefix, int count) {
-    ValueVector out;
-    for (int i = 1; i <= count; ++i) {
-        out.emplace_back(prefix + std::to_string(i));
-    }
-    return out;
-}
+using lumora::test::numbered;
+using lumora::test::tmeet;
 
 ValueMap book() {
     ValueMap b;

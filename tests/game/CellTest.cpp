@@ -20,6 +20,7 @@
 #include "game/TlLayout.h"
 #include "platform/RecordingHost.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -29,19 +30,8 @@ using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
-
-Value tmeet(const std::string& text, ValueMap extra = {}) {
-    extra["tmeet"] = text;
-    return Value(std::move(extra));
-}
-
-ValueVector numbered(const std::string& prefix, int count) {
-    ValueVector out;
-    for (int i = 1; i <= count; ++i) {
-        out.emplace_back(prefix + std::to_string(i));
-    }
-    return out;
-}
+using lumora::test::numbered;
+using lumora::test::tmeet;
 
 const std::string kLongText =
     "とても長い本文です。何行にもわたって折り返され、アイコンの高さを超えるまで続きます。"

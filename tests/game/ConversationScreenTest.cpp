@@ -19,6 +19,7 @@
 #include "screens/ScreenRegistry.h"
 #include "screens/TmReplyScene.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -26,26 +27,16 @@ using engine::Node;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-
-Value tmeet(const std::string& text, ValueMap extra = {}) {
-    extra["tmeet"] = text;
-    return Value(std::move(extra));
-}
-ValueVector seven(const std::string& prefix) {
-    ValueVector out;
-    for (int i = 1; i <= 7; ++i) {
-        out.emplace_back(prefix + std::to_string(i));
-    }
-    return out;
-}
+using lumora::test::numbered;
+using lumora::test::tmeet;
 
 // Every follower: opening 0 offers set 0 ("first"), whose only choice is answered by
 // answer 1, which offers set 1 ("second").
 ValueMap book() {
     ValueMap b;
-    b["name"] = seven("F");
-    b["id"] = seven("f");
-    b["profile"] = seven("profile ");
+    b["name"] = numbered("F", 7);
+    b["id"] = numbered("f", 7);
+    b["profile"] = numbered("profile ", 7);
     b["gauge"] = ValueVector(7, Value(30.0));
     const ValueVector replies{tmeet("hello", {{"branch_id", 0}}),
                               tmeet("answer", {{"branch_id", 1}})};
@@ -61,7 +52,7 @@ ValueMap book() {
     }
     dialog["game_over02"] = "%s flamed";
     b["dialog"] = dialog;
-    b["normal_end"] = seven("the end ");
+    b["normal_end"] = numbered("the end ", 7);
     return b;
 }
 

@@ -23,6 +23,7 @@
 #include "screens/ScreenRegistry.h"
 #include "screens/TmHomeScene.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -31,14 +32,7 @@ using engine::Node;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-
-ValueVector seven(const std::string& prefix) {
-    ValueVector out;
-    for (int i = 1; i <= 7; ++i) {
-        out.emplace_back(prefix + std::to_string(i));
-    }
-    return out;
-}
+using lumora::test::numbered;
 
 ValueVector records(const std::string& prefix, int count) {
     ValueVector out;
@@ -53,14 +47,14 @@ ValueVector records(const std::string& prefix, int count) {
 // have profiles of one, two and three lines.
 ValueMap book() {
     ValueMap b;
-    b["name"] = seven("F");
-    b["id"] = seven("f");
+    b["name"] = numbered("F", 7);
+    b["id"] = numbered("f", 7);
     b["home_profile"] =
         ValueVector{Value("one line"), Value("two\nlines"), Value("three\nshort\nlines"),
                     Value("p4"),       Value("p5"),         Value("p6"),
                     Value("p7")};
     b["other_text"] = ValueMap{{"block_home", "%s has blocked you"}};
-    b["normal_end"] = seven("the end ");
+    b["normal_end"] = numbered("the end ", 7);
     b["tmeet"] = ValueVector(7, Value(ValueVector{records("post ", 40)}));
     b["branch_tmeet"] = ValueVector(7, Value(records("message ", 3)));
     b["branch"] = ValueVector(

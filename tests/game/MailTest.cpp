@@ -21,6 +21,7 @@
 #include "screens/ScreenRegistry.h"
 #include "screens/TmMailScene.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -28,29 +29,19 @@ using engine::Node;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+using lumora::test::numbered;
+using lumora::test::tmeet;
 
 constexpr int kMail = 6;
 constexpr float kWidth = 640;
-
-Value tmeet(const std::string& text, ValueMap extra = {}) {
-    extra["tmeet"] = text;
-    return Value(std::move(extra));
-}
-ValueVector seven(const std::string& prefix) {
-    ValueVector out;
-    for (int i = 1; i <= 7; ++i) {
-        out.emplace_back(prefix + std::to_string(i));
-    }
-    return out;
-}
 
 // Every follower: mail 0 offers set 0; mail 1 offers set 1. Sets 0 to 9 hold one reply
 // each, the text naming the set; set 9 is the drafts' set.
 ValueMap book() {
     ValueMap b;
-    b["name"] = seven("F");
-    b["id"] = seven("f");
-    b["profile"] = seven("profile ");
+    b["name"] = numbered("F", 7);
+    b["id"] = numbered("f", 7);
+    b["profile"] = numbered("profile ", 7);
     b["gauge"] = ValueVector(7, Value(30.0));
     const ValueVector mails{tmeet("hi", {{"branch_id", 0}}),
                             tmeet("a mail long enough to take two lines of the bubble for sure, "
@@ -70,7 +61,7 @@ ValueMap book() {
     }
     dialog["game_over02"] = "%s flamed";
     b["dialog"] = dialog;
-    b["normal_end"] = seven("the end ");
+    b["normal_end"] = numbered("the end ", 7);
     return b;
 }
 

@@ -25,6 +25,7 @@
 #include "game/TlLayout.h"
 #include "platform/RecordingHost.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -34,13 +35,9 @@ using engine::ValueMap;
 using engine::ValueVector;
 using engine::Vec2;
 using engine::ui::Button;
+using lumora::test::tmeet;
 using Effects = std::vector<int>;
 using Strings = std::vector<std::string>;
-
-Value tmeet(const std::string& text, ValueMap extra = {}) {
-    extra["tmeet"] = text;
-    return Value(std::move(extra));
-}
 
 Value choice(const std::string& text, ValueMap extra) {
     extra["choice"] = text;

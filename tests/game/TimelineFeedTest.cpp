@@ -18,12 +18,14 @@
 #include "game/TimelineRules.h"
 #include "game/TlLayout.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+using lumora::test::numbered;
 
 constexpr long long kStart = 1767225600;  // the fixture clock's start
 
@@ -34,22 +36,14 @@ ValueVector tmeets(const std::string& prefix, int count) {
     }
     return out;
 }
-ValueVector names(const std::string& prefix, int count) {
-    ValueVector out;
-    for (int i = 1; i <= count; ++i) {
-        out.emplace_back(prefix + std::to_string(i));
-    }
-    return out;
-}
-
 // Three groups of three tmeets per follower, two tmeets per mob, end tmeets for
 // followers 1 and 2 only, five promotions.
 ValueMap book() {
     ValueMap b;
-    b["name"] = names("F", 7);
-    b["id"] = names("f", 7);
-    b["name_mob"] = names("M", 19);
-    b["id_mob"] = names("m", 19);
+    b["name"] = numbered("F", 7);
+    b["id"] = numbered("f", 7);
+    b["name_mob"] = numbered("M", 19);
+    b["id_mob"] = numbered("m", 19);
     ValueVector groups;
     for (int g = 0; g < 3; ++g) {
         groups.emplace_back(tmeets("group" + std::to_string(g) + " ", 3));

@@ -18,6 +18,7 @@
 #include "game/TlLayout.h"
 #include "screens/ScreenRegistry.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -25,28 +26,18 @@ using engine::Node;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
-
-Value tmeet(const std::string& text, ValueMap extra = {}) {
-    extra["tmeet"] = text;
-    return Value(std::move(extra));
-}
-ValueVector names(const std::string& prefix, int count) {
-    ValueVector out;
-    for (int i = 1; i <= count; ++i) {
-        out.emplace_back(prefix + std::to_string(i));
-    }
-    return out;
-}
+using lumora::test::numbered;
+using lumora::test::tmeet;
 
 // Follower 2's special group 0 holds a tmeet without a thread and one whose thread
 // (detail 1) has three replies, the second by mob 15. Follower 6's release group is
 // its last special group, of two tmeets.
 ValueMap book() {
     ValueMap b;
-    b["name"] = names("F", 7);
-    b["id"] = names("f", 7);
-    b["name_mob"] = names("M", 19);
-    b["id_mob"] = names("m", 19);
+    b["name"] = numbered("F", 7);
+    b["id"] = numbered("f", 7);
+    b["name_mob"] = numbered("M", 19);
+    b["id_mob"] = numbered("m", 19);
     ValueVector firsts;
     for (int f = 1; f <= 7; ++f) {
         firsts.push_back(tmeet("first of " + std::to_string(f)));
