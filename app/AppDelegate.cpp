@@ -74,9 +74,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
     store().setIntegerForKey(saveKey::kTimeLineIndex, 0);
+    const engine::ValueMap book = Common::getSettings();
+    auto gauge = book.find("gauge");
     for (int id = 1; id <= kFollowerCount; ++id) {
-        const engine::ValueMap book = Common::getSettings();
-        auto gauge = book.find("gauge");
         float value = 0;
         if (gauge != book.end() && gauge->second.getType() == engine::Value::Type::Vector &&
             gauge->second.asValueVector().size() >= static_cast<std::size_t>(id)) {
@@ -140,11 +140,11 @@ void AppDelegate::localNotificationCancel() {
 }
 
 void AppDelegate::setLocalNotification() {
-    const engine::ValueMap book = Common::getSettings();
     if (!store().getBoolForKey(saveKey::kTutorialEnd, false) ||
         !store().getBoolForKey(saveKey::kNoticeOn, true)) {
         return;
     }
+    const engine::ValueMap book = Common::getSettings();
     auto notice = book.find("notice");
     auto ids = book.find("id");
     for (int id = 1; id <= kFollowerCount; ++id) {
