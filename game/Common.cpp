@@ -197,12 +197,6 @@ bool Common::isWaitReply(int followerId) const {
     return replyRules::isWaitReply(*store, followerId);
 }
 
-void Common::prepareSuccess() {}
-void Common::startPlaying() {}
-void Common::finishedPlaying() {}
-void Common::failedPlaying() {}
-void Common::adClose() {}
-
 std::unique_ptr<engine::Scene> sceneWithLayer(std::unique_ptr<Common> layer) {
     auto scene = engine::Scene::create();
     if (layer->init()) {

@@ -78,12 +78,12 @@ class Common : public engine::Layer,
     virtual void onTouchEnded(const engine::Touch& touch);
     virtual void onTouchCancelled(const engine::Touch& touch);
 
-    // Rewarded-video delegate.
-    void prepareSuccess() override;
-    void startPlaying() override;
-    void finishedPlaying() override;
-    void failedPlaying() override;
-    void adClose() override;
+    // Rewarded-video delegate (CommonVideo.cpp).
+    void prepareSuccess(const std::string& appId) override;
+    void startPlaying(const std::string& appId, const std::string& networkKey) override;
+    void finishedPlaying(const std::string& appId) override;
+    void failedPlaying(const std::string& appId) override;
+    void adClose(const std::string& appId) override;
 
     // Edit-box delegate.
     void editBoxEditingDidBegin(engine::ui::EditBox* box) override;
@@ -108,8 +108,6 @@ class Common : public engine::Layer,
     static engine::ValueMap getSettings();
     // Adds the sprite frames of the shared atlases to the sprite-frame cache.
     static void preloadSpriteCache();
-    // Posted by the video layer when a rewarded video has been watched.
-    void callbackMovieFinished();
     // A touch ended on the true-ending screen: its page logic.
     void trueEndingTouchEnded();
 
@@ -178,9 +176,18 @@ class Common : public engine::Layer,
     // that list in list order. The caller appends the row.
     std::unique_ptr<TlLayout> getMailCell(std::string entry);
 
-    // ---- later screens (CommonUnbuilt.cpp until they are written) -------------------
-    // The header's rewarded-video offer and the re-send result dialog.
+    // ---- rewarded video (CommonVideo.cpp) ---------------------------------------------
+    // Offers the video in the header when one is ready (headerVideoKind set beforehand).
     void showHeaderMovie();
+    // The offer dialog; left alone until its countdown ends, it starts the video.
+    void createMovie2Dialog();
+    // Plays the video to re-send the last reply, or tells the player none is ready.
+    void startMovie();
+    // The "movie_show" observer: the first after a video restarts the music and re-sends.
+    void callbackMovieFinished();
+    // Posts "movie_show": a video has closed.
+    static void movieAdsCallBack();
+    // Tells the player the last reply was taken back.
     void createMovieRetryDialog();
 
     // ---- timeline feed (CommonTimeline.cpp) -----------------------------------------
@@ -284,6 +291,9 @@ class Common : public engine::Layer,
     engine::ProgressTimer* fireGaugeBar = nullptr;
     engine::ProgressTimer* loadingBar = nullptr;  // the loading screen's own node
     unsigned char headerVideoKind = 0;            // 0 after an ordinary reply, 1 after a block
+    bool videoHandled = false;                    // the end of the last video was handled
+    bool videoResend = false;                     // the video started re-sends a reply
+    int bgmBeforeVideo = 0;                       // play_bgm_id when the video started
     int trueEndPage = 0;
     std::string profileEditName = "zoz";
     std::string profileEditId = "homu_homu";

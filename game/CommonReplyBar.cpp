@@ -33,6 +33,7 @@
 #include "game/Sounds.h"
 #include "game/TlLayout.h"
 #include "platform/HostCalls.h"
+#include "platform/Pravon.h"
 
 namespace {
 
@@ -74,14 +75,6 @@ constexpr Color3B kClosingGrey{140, 140, 140};
 constexpr const char* kCategory = "ユーザ情報";
 constexpr const char* kAction = "プレイ状況";
 
-// The ad configuration's frequency (a percentage) of ad type and slot; kNoFrequency
-// when it has no such entry. There is no ad-configuration client yet, so there is
-// never an entry and no video is offered.
-constexpr int kNoFrequency = -99;
-int adConfigFrequency(const char* /*adType*/, int /*slot*/) {
-    return kNoFrequency;
-}
-
 long long now() {
     return engine::Clock::get().unixSeconds();
 }
@@ -120,7 +113,8 @@ void withdrawVideoOffer(Common& layer) {
 // Offers the header's video with the configured chance (fallback when it is
 // configured as 0).
 void offerVideoByChance(Common& layer, int slot, int fallback, unsigned char kind) {
-    int chance = adConfigFrequency("5", slot);
+    // -99 without a configuration: never offered.
+    int chance = Pravon::getFrequency("5", slot);
     if (chance == 0) {
         chance = fallback;
     }

@@ -1,6 +1,7 @@
 #include "platform/Config.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -53,6 +54,17 @@ std::string setAdCredential(Config& c, const std::string& v) {
         return "the credential must not contain spaces or control characters";
     }
     c.adCredential = v;
+    return "";
+}
+
+std::string setAdRequestTimeout(Config& c, const std::string& v) {
+    int seconds = 0;
+    const char* end = v.data() + v.size();
+    const auto [stop, ec] = std::from_chars(v.data(), end, seconds);
+    if (v.empty() || ec != std::errc() || stop != end || seconds <= 0) {
+        return "expected a positive whole number of seconds";
+    }
+    c.adRequestTimeout = seconds;
     return "";
 }
 
@@ -116,6 +128,7 @@ struct Field {
 constexpr Field kFields[] = {
     {"ad_server_url", "LUMORA_AD_SERVER_URL", setAdServerUrl},
     {"ad_credential", "LUMORA_AD_CREDENTIAL", setAdCredential},
+    {"ad_request_timeout", "LUMORA_AD_REQUEST_TIMEOUT", setAdRequestTimeout},
     {"video_app_id", "LUMORA_VIDEO_APP_ID", setVideoAppId},
     {"video_ready", "LUMORA_VIDEO_READY", setVideoReady},
     {"support_mail", "LUMORA_SUPPORT_MAIL", setSupportMail},

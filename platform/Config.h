@@ -15,6 +15,8 @@ struct Config {
     std::string adServerUrl;
     // The service's HTTP Basic token, sent after "Authorization: Basic "; secret.
     std::string adCredential;
+    // Longest wait, in whole seconds, for the ad-configuration reply (positive).
+    int adRequestTimeout = 10;
     // The video layer's app id: 24 hexadecimal characters.
     std::string videoAppId = "0123456789abcdef01234567";
     // Whether the desktop video layer reports a video ready.

@@ -1,6 +1,7 @@
 #include "app/headless/Commands.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <exception>
 #include <istream>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "app/CommandLine.h"
 #include "app/headless/CommandHandlers.h"
@@ -30,6 +32,7 @@ namespace {
 // Limits that keep a typo from stalling a run for days of frames.
 constexpr double kMaxAdvanceSeconds = 10 * 24 * 3600;
 constexpr long long kMaxAwaySeconds = 10LL * 365 * 24 * 3600;
+constexpr double kMaxRealWaitSeconds = 60;
 
 engine::KeyValueStore& store() {
     return engine::KeyValueStore::getInstance();
@@ -87,6 +90,31 @@ json waitScreen(Session& session, Args& args) {
     json reply = {{"ok", true}, {"frames", frames}};
     addTime(session, reply);
     return reply;
+}
+
+// Outside replies (HTTP) arrive in real time while the game's time stands still: this
+// waits for them, running the main-thread tasks they queue, until the log shows text.
+json waitLog(Session& session, Args& args) {
+    const double seconds = args.number("SECONDS");
+    const std::string text = args.text("TEXT");
+    if (seconds < 0 || seconds > kMaxRealWaitSeconds)
+        throw CommandError("SECONDS must be from 0 to 60");
+    if (text.empty())
+        throw CommandError("TEXT is empty");
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::duration<double>(seconds);
+    for (;;) {
+        session.director().getScheduler().runPendingTasks();
+        if (session.log().contains(text)) {
+            const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+            return {{"ok", true}, {"waited", waited.count()}};
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            throw CommandError("no log line holds \"" + text + "\" after " +
+                               engine::formatString("%g", seconds) + " s of real time");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 // The game's own screen switch, recording what a tap leading there records: the
@@ -211,6 +239,7 @@ std::span<const Command> commands() {
     static const Command kCommands[] = {
         {"advance", "SECONDS", &advance},
         {"wait-screen", "ID SECONDS", &waitScreen},
+        {"wait-log", "SECONDS TEXT", &waitLog},
         {"switch-screen", "ID [FOLLOWER]", &switchScreen},
         {"tap", "PATH", &tap},
         {"tap-text", "TEXT", &tapText},

@@ -73,7 +73,7 @@ json tap(Session& session, Args& args) {
     const std::string path = args.text("PATH");
     requireTouches(session);
     std::string error;
-    engine::Node* node = findNode(session.director().getRunningScene(), path, error);
+    engine::Node* node = findNode(inputRoot(session.director()), path, error);
     if (!node)
         throw CommandError(error);
     json reply = tapReply(tapNode(session.director(), *node));
@@ -86,7 +86,7 @@ json tapText(Session& session, Args& args) {
     if (text.empty())
         throw CommandError("TEXT is empty");
     requireTouches(session);
-    engine::Scene* root = session.director().getRunningScene();
+    engine::Node* root = inputRoot(session.director());
     const DrawOrder order(root);
     engine::Node* best = nullptr;
     for (engine::Node* node : nodesShowing(*root, text)) {
@@ -118,11 +118,10 @@ json drag(Session& session, Args& args) {
     engine::Director& director = session.director();
     if (!isOnWindow(director, from) || !isOnWindow(director, to))
         throw CommandError("a drag starts and ends inside the window");
-    const std::vector<engine::ui::Widget*> claimants =
-        claimantsAt(director.getRunningScene(), from);
+    const std::vector<engine::ui::Widget*> claimants = claimantsAt(inputRoot(director), from);
     json reply = {{"ok", true}, {"handler", nullptr}};
     if (!claimants.empty())
-        reply["handler"] = pathOf(director.getRunningScene(), claimants.front());
+        reply["handler"] = pathOf(inputRoot(director), claimants.front());
 
     // One step per frame while time goes on, as a finger moves.
     const auto steps = std::max<long long>(1, std::llround(seconds / session.frameInterval()));

@@ -34,6 +34,15 @@ std::vector<LogCapture::Line> LogCapture::take(std::size_t& dropped) {
     return out;
 }
 
+bool LogCapture::contains(const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const Line& line : lines_) {
+        if (line.message.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 const char* LogCapture::levelName(engine::LogLevel level) {
     switch (level) {
         case engine::LogLevel::Debug:

@@ -33,6 +33,9 @@ class LogCapture {
     // The lines since the last take, oldest first, and how many were dropped meanwhile.
     std::vector<Line> take(std::size_t& dropped);
 
+    // Whether a line not yet taken holds text in its message.
+    bool contains(const std::string& text);
+
     static const char* levelName(engine::LogLevel level);
 
   private:

@@ -3,6 +3,7 @@
 #include "app/headless/CommandHandlers.h"
 #include "app/headless/NodeDump.h"
 #include "app/headless/NodePath.h"
+#include "app/headless/TouchProbe.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
@@ -18,11 +19,12 @@ namespace headless::handlers {
 
 namespace {
 
-engine::Scene& runningScene(Session& session) {
-    engine::Scene* scene = session.director().getRunningScene();
-    if (!scene)
+// What the player sees: the video overlay while one is up, else the running scene.
+engine::Node& shownRoot(Session& session) {
+    engine::Node* root = inputRoot(session.director());
+    if (!root)
         throw CommandError("no scene is running");
-    return *scene;
+    return *root;
 }
 
 // The sound-table id whose file is at path (as Sounds resolves it), or null.
@@ -51,11 +53,12 @@ json screen(Session& session, Args& args) {
             {"back_target", gm.headerBackTarget},
             {"class", ScreenId::className(gm.currentScreenId)},
             {"transition", dynamic_cast<engine::TransitionScene*>(scene) != nullptr},
+            {"overlay", session.director().getOverlay() != nullptr},
             {"background", session.inBackground()}};
 }
 
 json tree(Session& session, Args& args) {
-    engine::Scene& scene = runningScene(session);
+    engine::Node& scene = shownRoot(session);
     const std::string path = args.optionalText("PATH");
     if (path.empty())
         return {{"ok", true}, {"tree", describeTree(scene)}};
@@ -70,7 +73,7 @@ json find(Session& session, Args& args) {
     const std::string text = args.text("TEXT");
     if (text.empty())
         throw CommandError("TEXT is empty");
-    return {{"ok", true}, {"matches", findText(runningScene(session), text)}};
+    return {{"ok", true}, {"matches", findText(shownRoot(session), text)}};
 }
 
 json screenshot(Session& session, Args& args) {

@@ -84,7 +84,15 @@ bool isOnWindow(engine::Director& director, engine::Vec2 point) {
     return point.x >= 0 && point.y >= 0 && point.x <= size.width && point.y <= size.height;
 }
 
+engine::Node* inputRoot(engine::Director& director) {
+    if (engine::Node* overlay = director.getOverlay())
+        return overlay;
+    return director.getRunningScene();
+}
+
 std::string touchBlocker(engine::Director& director) {
+    if (director.getOverlay())
+        return "";  // the overlay takes touches whatever the game below is doing
     engine::Scene* scene = director.getRunningScene();
     if (!scene)
         return "no scene is running";
@@ -102,7 +110,7 @@ TapResult tapNode(engine::Director& director, engine::Node& node) {
     result.error = touchBlocker(director);
     if (!result.error.empty())
         return result;
-    engine::Scene* root = director.getRunningScene();
+    engine::Node* root = inputRoot(director);
     const std::string path = pathOf(root, &node);
     result.nodePath = path;
     if (const engine::Node* hider = hiddenBy(&node, root)) {
@@ -157,11 +165,10 @@ TapResult tapPoint(engine::Director& director, engine::Vec2 point) {
         result.error = describe(point) + " is outside the window";
         return result;
     }
-    const std::vector<engine::ui::Widget*> claimants =
-        claimantsAt(director.getRunningScene(), point);
+    const std::vector<engine::ui::Widget*> claimants = claimantsAt(inputRoot(director), point);
     if (!claimants.empty()) {
         result.handler = claimants.front();
-        result.handlerPath = pathOf(director.getRunningScene(), result.handler);
+        result.handlerPath = pathOf(inputRoot(director), result.handler);
     }
     press(director, point, nullptr);
     result.ok = true;

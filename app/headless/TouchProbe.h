@@ -48,6 +48,9 @@ TapResult tapNode(engine::Director& director, engine::Node& node);
 TapResult tapPoint(engine::Director& director, engine::Vec2 point);
 // Whether point lies inside the window (the visible design area).
 bool isOnWindow(engine::Director& director, engine::Vec2 point);
+// What the player sees and touches: the overlay while one is shown (the video), else
+// the running scene (nullptr when none runs).
+engine::Node* inputRoot(engine::Director& director);
 // Why touches cannot be given now ("" when they can).
 std::string touchBlocker(engine::Director& director);
 

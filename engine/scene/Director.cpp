@@ -138,12 +138,16 @@ void Director::finishTransition(TransitionScene* transition) {
 }
 
 void Director::mainLoop(float dt) {
-    if (!animating_)
+    if (!animating_ && !overlay_)
         return;
-    if (next_)
-        setNextScene();
-    if (!paused_)
-        scheduler_.update(dt);
+    if (animating_) {
+        if (next_)
+            setNextScene();
+        if (!paused_)
+            scheduler_.update(dt);
+    }
+    if (overlay_)
+        overlay_->tick(dt);
     drawScene();
     ++frames_;
     purgeRetired();
@@ -156,8 +160,31 @@ void Director::drawScene() {
     queue_.begin(renderer_, getViewTransform());
     if (running_)
         running_->visit(queue_, VisitState{});
+    if (overlay_)
+        overlay_->visit(queue_, VisitState{});
     queue_.end();
     renderer_->endFrame();
+}
+
+void Director::showOverlay(std::unique_ptr<Overlay> overlay) {
+    if (!overlay)
+        return;
+    hideOverlay();
+    touchDispatcher_.cancelAllTouches();
+    overlay_ = std::move(overlay);
+    touchDispatcher_.setModalRoot(overlay_.get());
+    overlay_->onEnter();
+    overlay_->onEnterTransitionDidFinish();
+}
+
+void Director::hideOverlay() {
+    if (!overlay_)
+        return;
+    touchDispatcher_.setModalRoot(nullptr);
+    overlay_->onExitTransitionDidStart();
+    overlay_->onExit();
+    overlay_->cleanup();
+    retire(std::move(overlay_));
 }
 
 void Director::retire(std::unique_ptr<Node> node) {
@@ -176,6 +203,7 @@ void Director::purgeRetired() {
 
 void Director::reset() {
     touchDispatcher_.cancelAllTouches();
+    hideOverlay();
     if (next_)
         retire(std::move(next_));
     if (running_) {

@@ -8,6 +8,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/TouchDispatcher.h"
 
 namespace engine {
@@ -15,6 +16,14 @@ namespace engine {
 class Node;
 class Scene;
 class TransitionScene;
+
+// A full-window screen laid over the running scene without being part of it, as another
+// program's window would be (the desktop video player). tick runs every frame with the
+// frame time, also while the director is paused or its animation is stopped.
+class Overlay : public Node {
+  public:
+    virtual void tick(float dt) = 0;
+};
 
 // Owns the frame: the running scene, the scheduler, actions, touches and the renderer.
 //
@@ -64,8 +73,9 @@ class Director {
     bool isPaused() const { return paused_; }
     void setClearColor(Color4B color) { clearColor_ = color; }
 
-    // One frame: swap in a pending scene, advance timers and actions by dt, draw, then
-    // release the nodes removed during the frame. Does nothing while not animating.
+    // One frame: swap in a pending scene, advance timers and actions by dt, tick the
+    // overlay, draw, then release the nodes removed during the frame. While not
+    // animating only an overlay ticks and draws (nothing at all without one).
     void mainLoop(float dt);
     void drawScene();
     std::uint64_t getTotalFrames() const { return frames_; }
@@ -81,6 +91,15 @@ class Director {
     bool isSendCleanupToScene() const { return true; }
     // Ends every scene and forgets pending work (used at exit and between tests).
     void reset();
+
+    // ---- overlay -----------------------------------------------------------------------
+    // Shows overlay above the scene; it takes every touch (touches in progress are
+    // cancelled) until it is hidden. A second overlay replaces the first.
+    void showOverlay(std::unique_ptr<Overlay> overlay);
+    // Takes the overlay away; it is released at the end of the frame, so its own
+    // handlers may call this.
+    void hideOverlay();
+    Overlay* getOverlay() const { return overlay_.get(); }
 
     // Takes a removed node and releases it at the end of the frame.
     void retire(std::unique_ptr<Node> node);
@@ -112,6 +131,7 @@ class Director {
 
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Scene> next_;
+    std::unique_ptr<Overlay> overlay_;
     std::vector<std::unique_ptr<Node>> retired_;
 };
 

@@ -68,8 +68,8 @@ void TouchDispatcher::removeAllListeners() {
 std::vector<std::shared_ptr<TouchDispatcher::Entry>> TouchDispatcher::ordered() const {
     std::unordered_map<const Node*, int> order;
     int next = 0;
-    if (root_)
-        numberInDrawOrder(root_, order, next);
+    if (Node* numbered = modalRoot_ ? modalRoot_ : root_)
+        numberInDrawOrder(numbered, order, next);
 
     std::vector<std::shared_ptr<Entry>> before, graph, after;
     for (const auto& e : entries_) {
@@ -78,6 +78,8 @@ std::vector<std::shared_ptr<TouchDispatcher::Entry>> TouchDispatcher::ordered() 
             if (order.count(e->node) && e->node->isRunning() && e->node->isVisibleInTree()) {
                 graph.push_back(e);
             }
+        } else if (modalRoot_) {
+            continue;
         } else if (e->priority < 0) {
             before.push_back(e);
         } else {

@@ -65,6 +65,9 @@ class TouchDispatcher {
 
     // The root whose node order decides scene-graph priority (the running scene).
     void setRoot(Node* root) { root_ = root; }
+    // While set, only listeners of nodes under this root take part, in its draw order;
+    // fixed-priority listeners are left out too (a screen laid over the scene).
+    void setModalRoot(Node* root) { modalRoot_ = root; }
 
     // Input, in world design points.
     void touchBegan(int id, Vec2 location);
@@ -88,6 +91,7 @@ class TouchDispatcher {
     std::vector<std::shared_ptr<Entry>> entries_;
     std::vector<Touch> touches_;
     Node* root_ = nullptr;
+    Node* modalRoot_ = nullptr;
     bool enabled_ = true;
 };
 

@@ -1,10 +1,11 @@
 // A follower's answer arriving on each kind of screen, undoing the last exchange after a
-// video, and restarting a conversation.
+// video (and the video's end as the screen sees it), and restarting a conversation.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/NotificationCenter.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
@@ -14,7 +15,10 @@
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
+#include "game/Sounds.h"
 #include "game/TlLayout.h"
+#include "platform/Adfurikun.h"
+#include "platform/Config.h"
 #include "screens/ScreenRegistry.h"
 #include "screens/TmReplyScene.h"
 #include "screens/TmTalkScene.h"
@@ -89,6 +93,7 @@ ValueMap book() {
     for (int kind = 0; kind <= 4; ++kind) {
         dialog["game_over0" + std::to_string(kind)] = "game over " + std::to_string(kind);
     }
+    dialog["not_movie"] = "no video now";
     b["dialog"] = dialog;
     return b;
 }
@@ -484,3 +489,69 @@ TEST_F(AnswerTest, RestartingFromTheConversationReloadsItWithAFade) {
 }
 
 }  // namespace
+
+// The video's end, as every screen hears it: "movie_show".
+void movieShow() {
+    engine::NotificationCenter::getInstance().postNotification("movie_show");
+}
+
+TEST_F(AnswerTest, AWatchedVideoRestartsTheMusicAndUndoesTheLastReplyOnce) {
+    Adfurikun::ADFMovieReward::initializeWithAppID(platform::Config::get().videoAppId);
+    advance(Adfurikun::ADFMovieReward::kPrepareSeconds + 0.1);  // a video is prepared
+    setLines(1, {opening(1), reply(1, 0, 0), answer(1, 1)});
+    store->setIntegerForKey(saveKey::kPlayBgmId, 2);
+    Common* layer = open(ScreenId::Reply, 1);
+    layer->removeChildByTag(nodeTag::kDialog);
+    takeSounds();
+
+    layer->startMovie();
+    EXPECT_EQ(store->getIntegerForKey(saveKey::kBeforeBgmId, 0), 2);
+    EXPECT_EQ(store->getIntegerForKey(saveKey::kPlayBgmId, -1), 0) << "the music stopped";
+    ASSERT_NE(director->getOverlay(), nullptr);
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_FALSE(director->isAnimating());
+    advance(Adfurikun::ADFMovieReward::kVideoSeconds + 0.1);
+    EXPECT_FALSE(director->isPaused()) << "finished: the game runs again under the video";
+    EXPECT_EQ(linesOf(1).size(), 3u) << "nothing undone before the video closes";
+    tap(director->getOverlay()->getChildByName("btnClose"));
+    EXPECT_EQ(director->getOverlay(), nullptr);
+    advance(0.2);
+    EXPECT_EQ(linesOf(1).size(), 3u) << "the close is answered 0.3 s later";
+    advance(0.2);
+    EXPECT_EQ(linesOf(1), std::vector<std::string>{opening(1)}) << "the answer and the reply";
+    EXPECT_EQ(takeSounds().music, std::vector<int>{2});
+    const Node* dialog = layer->getChildByTag(nodeTag::kDialog);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getName(), "DialogMovieRetry");
+
+    movieShow();  // a second one changes nothing
+    EXPECT_EQ(linesOf(1).size(), 1u);
+    EXPECT_TRUE(takeSounds().music.empty());
+    EXPECT_TRUE(logged("movie callBack"));
+}
+
+TEST_F(AnswerTest, AVideoEndWithoutAVideoStartedHereOnlyRestartsTheMusicOnce) {
+    setLines(1, {opening(1), reply(1, 0, 0)});
+    open(ScreenId::Reply, 1);
+    Sounds::stopBgm();
+    takeSounds();
+    movieShow();
+    EXPECT_EQ(takeSounds().music, std::vector<int>{2});
+    Sounds::stopBgm();
+    movieShow();
+    EXPECT_TRUE(takeSounds().music.empty());
+    EXPECT_EQ(linesOf(1).size(), 2u);
+}
+
+TEST_F(AnswerTest, WithNoVideoReadyTheStartShowsTheNotMovieTextAndSendsNothingAgain) {
+    setLines(1, {opening(1), reply(1, 0, 0)});
+    store->setIntegerForKey(saveKey::kPlayBgmId, 2);
+    Common* layer = open(ScreenId::Reply, 1);
+    layer->removeChildByTag(nodeTag::kDialog);
+    layer->startMovie();  // the layer was never initialised: nothing is prepared
+    EXPECT_TRUE(showsDialogText(layer, "no video now"));
+    EXPECT_EQ(director->getOverlay(), nullptr);
+    EXPECT_EQ(store->getIntegerForKey(saveKey::kPlayBgmId, 0), 2) << "the music plays on";
+    movieShow();
+    EXPECT_EQ(linesOf(1).size(), 2u);
+}

@@ -21,9 +21,9 @@ class ConfigTest : public platformtest::TempDirTest {
     void SetUp() override {
         TempDirTest::SetUp();
         for (const char* name :
-             {"LUMORA_AD_SERVER_URL", "LUMORA_AD_CREDENTIAL", "LUMORA_VIDEO_APP_ID",
-              "LUMORA_VIDEO_READY", "LUMORA_SUPPORT_MAIL", "LUMORA_SOCIAL_PAGE_URL",
-              "LUMORA_STORE_WEB_HOST", "LUMORA_ANALYTICS_FILE"}) {
+             {"LUMORA_AD_SERVER_URL", "LUMORA_AD_CREDENTIAL", "LUMORA_AD_REQUEST_TIMEOUT",
+              "LUMORA_VIDEO_APP_ID", "LUMORA_VIDEO_READY", "LUMORA_SUPPORT_MAIL",
+              "LUMORA_SOCIAL_PAGE_URL", "LUMORA_STORE_WEB_HOST", "LUMORA_ANALYTICS_FILE"}) {
             env_.push_back(std::make_unique<ScopedEnv>(name, std::nullopt));
         }
         env_.push_back(std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", dir_.string()));
@@ -45,6 +45,7 @@ TEST_F(ConfigTest, ReadsEveryKeyAroundCommentsAndBlankLines) {
         "\n"
         "ad_server_url = https://ads.example.org/\n"
         "  ad_credential=dXNlcjpwYXNzd29yZA==  \n"
+        "ad_request_timeout = 3\n"
         "video_app_id = 00112233445566778899AaBb\n"
         "\t# indented comment\n"
         "video_ready = false\n"
@@ -57,6 +58,7 @@ TEST_F(ConfigTest, ReadsEveryKeyAroundCommentsAndBlankLines) {
     ASSERT_TRUE(Config::load(path, config, error)) << error;
     EXPECT_EQ(config.adServerUrl, "https://ads.example.org");  // trailing "/" dropped
     EXPECT_EQ(config.adCredential, "dXNlcjpwYXNzd29yZA==");
+    EXPECT_EQ(config.adRequestTimeout, 3);
     EXPECT_EQ(config.videoAppId, "00112233445566778899AaBb");
     EXPECT_FALSE(config.videoReady);
     EXPECT_EQ(config.supportMail, "help@example.net");
@@ -116,6 +118,7 @@ TEST_F(ConfigTest, MalformedFilesNameFileLineAndProblem) {
         {"ad_server_url = ftp://ads.example.org\n", ":1:", "ad_server_url: expected an http"},
         {"ad_server_url = https:///\n", ":1:", "ad_server_url: expected an http"},
         {"ad_credential = two words\n", ":1:", "ad_credential: the credential must not"},
+        {"ad_request_timeout = 0\n", ":1:", "ad_request_timeout: expected a positive whole"},
         {"support_mail = nobody\n", ":1:", "support_mail: expected a mail address"},
         {"social_page_url =\n", ":1:", "social_page_url: expected an http"},
         {"store_web_host = https://shop.example.org\n", ":1:", "store_web_host: expected a host"},

@@ -8,6 +8,8 @@
 #include "engine/layout/LayoutLoader.h"
 #include "engine/render/NullRenderer.h"
 #include "game/GameManager.h"
+#include "platform/Adfurikun.h"
+#include "platform/Pravon.h"
 #include "tools/book/BookWriter.h"
 
 namespace lumora::test {
@@ -52,6 +54,8 @@ void GameFixture::SetUp() {
     AudioEngine::install(std::move(silent));
 
     director = Director::getInstance();
+    Adfurikun::ADFMovieReward::reset();
+    Pravon::clearStoredConfiguration();
     director->reset();
     director->setDesignResolution({640, 1136});
     // One renderer for the whole program: a new one would make every texture (and so
@@ -78,6 +82,8 @@ void GameFixture::SetUp() {
 }
 
 void GameFixture::TearDown() {
+    Adfurikun::ADFMovieReward::reset();
+    Pravon::clearStoredConfiguration();
     director->reset();
     LayoutLoader::clearCache();
     emptyStore(*store);

@@ -138,3 +138,67 @@ TEST_F(DirectorTest, StoppedAnimationAndPause) {
     advance(0.1f);
     EXPECT_EQ(ticks, 6);
 }
+
+namespace {
+
+// A full-window overlay that counts its ticks and claims every touch on itself.
+class CountingOverlay : public Overlay {
+  public:
+    explicit CountingOverlay(int& ticks) : ticks_(ticks) { setContentSize({640, 1136}); }
+    void tick(float) override { ++ticks_; }
+
+  private:
+    int& ticks_;
+};
+
+std::shared_ptr<TouchListener> claimingListener(int& began) {
+    auto listener = TouchListener::create();
+    listener->onTouchBegan = [&began](const Touch&) {
+        ++began;
+        return true;
+    };
+    return listener;
+}
+
+}  // namespace
+
+TEST_F(DirectorTest, OverlayTicksWhileTheGameStandsStillAndTakesEveryTouch) {
+    Scene* scene = runScene();
+    auto sceneNode = Node::create();
+    sceneNode->setContentSize({640, 1136});
+    Node* below = scene->addChild(std::move(sceneNode));
+    int sceneTouches = 0, fixedTouches = 0, overlayTouches = 0, overlayTicks = 0, sceneTicks = 0;
+    TouchDispatcher& touches = director->getTouchDispatcher();
+    touches.addListenerWithSceneGraphPriority(claimingListener(sceneTouches), below);
+    touches.addListenerWithFixedPriority(claimingListener(fixedTouches), -100);
+    scene->schedule([&](float) { ++sceneTicks; }, 0.0f, "tick");
+
+    auto overlay = std::make_unique<CountingOverlay>(overlayTicks);
+    Overlay* shown = overlay.get();
+    director->showOverlay(std::move(overlay));
+    auto onOverlay = claimingListener(overlayTouches);
+    onOverlay->onTouchEnded = [this](const Touch&) { director->hideOverlay(); };
+    touches.addListenerWithSceneGraphPriority(onOverlay, shown);
+
+    director->pause();
+    director->stopAnimation();
+    const auto frames = director->getTotalFrames();
+    advance(0.5f);
+    EXPECT_EQ(overlayTicks, 30);
+    EXPECT_EQ(sceneTicks, 0);
+    EXPECT_EQ(director->getTotalFrames(), frames + 30) << "the overlay is drawn";
+
+    touches.touchBegan(1, {320, 500});
+    touches.touchEnded(1, {320, 500});  // hides the overlay from its own handler
+    EXPECT_EQ(overlayTouches, 1);
+    EXPECT_EQ(sceneTouches + fixedTouches, 0);
+    EXPECT_EQ(director->getOverlay(), nullptr);
+    advance(0.1f);  // released at the end of the frame; nothing is drawn while stopped
+    EXPECT_EQ(overlayTicks, 30);
+
+    director->startAnimation();
+    director->resume();
+    touches.touchBegan(2, {320, 500});
+    EXPECT_EQ(fixedTouches, 1);
+    EXPECT_EQ(sceneTouches, 1);
+}
