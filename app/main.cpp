@@ -9,6 +9,7 @@
 
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
+#include "app/DataRoot.h"
 #include "app/headless/Headless.h"
 #include "engine/audio/SdlMixerAudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
@@ -25,12 +26,6 @@
 #include "screens/ScreenRegistry.h"
 
 namespace {
-
-std::string programDirectory() {
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
 
 void reportStore(const engine::KeyValueStore& store) {
     engine::StoreOpenReport report = store.openReport();
@@ -121,7 +116,7 @@ int main(int argc, char** argv) {
     platform::Config::set(config);
 
     auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(options.dataDir.empty() ? programDirectory() : options.dataDir);
+    files.setResourceRoot(options.dataDir.empty() ? defaultDataRoot() : options.dataDir);
     files.addSearchPath("res");
     if (!options.book.empty()) {
         std::string bookError;
