@@ -44,9 +44,10 @@ bool parseInteger(const std::string& text, long long low, long long high, long l
 // The options whose value is kept as given.
 bool textOption(const std::vector<std::string>& args, std::size_t& i, CommandLine& cl) {
     static const std::pair<const char*, std::string CommandLine::*> kOptions[] = {
-        {"--save-dir", &CommandLine::saveDir},  {"--data-dir", &CommandLine::dataDir},
-        {"--config", &CommandLine::configFile}, {"--screenshots", &CommandLine::screenshotDir},
-        {"--script", &CommandLine::script},     {"--book", &CommandLine::book},
+        {"--save-dir", &CommandLine::saveDir},   {"--data-dir", &CommandLine::dataDir},
+        {"--config", &CommandLine::configFile},  {"--screenshots", &CommandLine::screenshotDir},
+        {"--script", &CommandLine::script},      {"--book", &CommandLine::book},
+        {"--story-dir", &CommandLine::storyDir},
     };
     for (const auto& [name, field] : kOptions) {
         if (optionValue(args, i, name, cl.*field, cl.error))
@@ -64,6 +65,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         std::string number;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--dev") {
+            cl.dev = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (textOption(args, i, cl)) {
@@ -97,6 +100,14 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         if (headlessOnly)
             cl.error = std::string(headlessOnly) + " needs --headless";
     }
+    if (cl.error.empty() && !cl.storyDir.empty() && !cl.dev) {
+        cl.error = "--story-dir needs --dev";
+    }
+    // --dev plays the book it compiles from the story source, in the place --book's
+    // folder would take.
+    if (cl.error.empty() && cl.dev && !cl.book.empty()) {
+        cl.error = "--book and --dev cannot be used together: --dev plays the book it compiles";
+    }
     // The game looks its book up by name, so the file's folder can only stand in for
     // res/ when the file carries that name.
     if (cl.error.empty() && !cl.book.empty() &&
@@ -110,7 +121,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 const char* CommandLine::usage() {
     return "usage: lumora [--headless] [--save-dir DIR] [--data-dir DIR] [--config FILE]\n"
            "              [--seed N] [--tz ZONE] [--clock UNIX_SECONDS] [--screenshots DIR]\n"
-           "              [--script FILE] [--book FILE]\n"
+           "              [--script FILE] [--book FILE] [--dev [--story-dir DIR]]\n"
            "  --headless           run without a window, driven by commands (docs/headless.md)\n"
            "  --save-dir DIR       keep the save store in DIR (default $XDG_DATA_HOME/lumora)\n"
            "  --data-dir DIR       read game data from DIR/res (default: beside the program)\n"
@@ -122,7 +133,12 @@ const char* CommandLine::usage() {
            "  --screenshots DIR    headless: where relative screenshot files are written\n"
            "  --script FILE        headless: read the commands from FILE, not standard input\n"
            "  --book FILE          headless: play the scenario book FILE (named settings.plist)\n"
-           "                       instead of the one in res/\n";
+           "                       instead of the one in res/\n"
+           "  --dev                for authors: play the book compiled from the story source\n"
+           "                       and compile it again whenever a source file is saved;\n"
+           "                       errors go to the log and standard error (docs/story-format.md)\n"
+           "  --story-dir DIR      --dev: the story source folder (default: assets/story of the\n"
+           "                       source tree the program was built from)\n";
 }
 
 bool isKnownTimeZone(const std::string& zone) {

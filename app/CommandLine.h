@@ -16,6 +16,7 @@ struct CommandLine {
 
     bool headless = false;
     bool help = false;
+    bool dev = false;                   // rebuild the book whenever the story source changes
     std::string saveDir;                // directory of the save store; "" for the default location
     std::string dataDir;                // resource root holding res/; "" for the default
     std::string configFile;             // settings file; "" for the default one, if it exists
@@ -25,6 +26,7 @@ struct CommandLine {
     std::string screenshotDir;          // headless: where relative screenshot files go
     std::string script;                 // headless: command file; "" reads standard input
     std::string book;                   // headless: scenario book to play instead of res/'s
+    std::string storyDir;               // --dev: the story source; "" for the source tree's
     std::string error;                  // set when the arguments could not be understood
 
     static CommandLine parse(const std::vector<std::string>& args);

@@ -10,6 +10,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/DataRoot.h"
+#include "app/DevReload.h"
 #include "app/headless/Headless.h"
 #include "engine/audio/SdlMixerAudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
@@ -122,6 +123,16 @@ int main(int argc, char** argv) {
         std::string bookError;
         if (!useBook(options.book, bookError)) {
             std::fprintf(stderr, "lumora: %s\n", bookError.c_str());
+            return 2;
+        }
+    }
+    // --dev: the book compiled from the story source goes first on the search paths
+    // and is compiled again, from the frame loop, whenever the source changes.
+    std::unique_ptr<DevReload> dev;
+    if (options.dev) {
+        std::string devError;
+        if (!(dev = startDevReload(options, devError))) {
+            std::fprintf(stderr, "lumora: %s\n", devError.c_str());
             return 2;
         }
     }

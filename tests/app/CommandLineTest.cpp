@@ -51,3 +51,15 @@ TEST(CommandLine, ReadsTheHeadlessOptionsAndChecksTheirValues) {
     EXPECT_TRUE(isKnownTimeZone("UTC"));
     EXPECT_TRUE(isKnownTimeZone("JST-9"));
 }
+
+TEST(CommandLine, DevRunsInTheWindowOrHeadlessOnTheStoryFolderItIsGiven) {
+    CommandLine a = CommandLine::parse({"--dev", "--story-dir", "my/story"});
+    ASSERT_EQ(a.error, "");
+    EXPECT_TRUE(a.dev);
+    EXPECT_FALSE(a.headless);
+    EXPECT_EQ(a.storyDir, "my/story");
+    EXPECT_EQ(CommandLine::parse({"--headless", "--dev"}).error, "");
+    EXPECT_EQ(CommandLine::parse({"--story-dir", "my/story"}).error, "--story-dir needs --dev");
+    EXPECT_EQ(CommandLine::parse({"--headless", "--dev", "--book", "b/settings.plist"}).error,
+              "--book and --dev cannot be used together: --dev plays the book it compiles");
+}

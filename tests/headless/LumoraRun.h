@@ -1,5 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
+#include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -23,5 +27,45 @@ struct LumoraRun {
 // the user's is read. Every line of standard output must be JSON.
 LumoraRun runLumora(const std::filesystem::path& dir, const std::vector<std::string>& args,
                     const std::string& script);
+
+// An interactive run of the built lumora program: each command is written to its
+// standard input and its reply read before the next one goes, so that a player can
+// decide from what the game shows. The run sees the same environment as runLumora's.
+class LumoraSession {
+  public:
+    // Starts lumora --headless with args (a --save-dir among them) in dir and reads the
+    // ready line.
+    LumoraSession(const std::filesystem::path& dir, const std::vector<std::string>& args);
+    // Ends the run as finish() does.
+    ~LumoraSession();
+    LumoraSession(const LumoraSession&) = delete;
+    LumoraSession& operator=(const LumoraSession&) = delete;
+
+    const nlohmann::json& ready() const { return ready_; }
+    // The reply to command; once the program has gone (or never started),
+    // {"ok":false,"error":"lumora is not running ..."}.
+    nlohmann::json operator()(const std::string& command);
+    bool running() const { return out_ != nullptr; }
+    // Closes the program's input (it quits as at the end of a script), reads what is
+    // left and waits for it; returns its exit code (128 + the signal when one ended it).
+    int finish();
+    // Standard error so far.
+    std::string errors() const;
+    // The newest commands and replies, one per line, for failure messages.
+    std::string transcript() const;
+    std::size_t commandCount() const { return commands_; }
+
+  private:
+    std::string readLine();
+
+    std::filesystem::path errFile_;
+    pid_t pid_ = -1;
+    FILE* in_ = nullptr;
+    FILE* out_ = nullptr;
+    int exitCode_ = -1;
+    nlohmann::json ready_;
+    std::deque<std::string> recent_;
+    std::size_t commands_ = 0;
+};
 
 }  // namespace headless::test

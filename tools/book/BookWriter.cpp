@@ -85,9 +85,10 @@ bool toXml(const engine::ValueMap& book, std::string& xml, std::string& error) {
 
 bool writeBook(const engine::ValueMap& book, const std::string& path, std::string& error) {
     std::string xml;
-    if (!toXml(book, xml, error)) {
-        return false;
-    }
+    return toXml(book, xml, error) && writeXml(xml, path, error);
+}
+
+bool writeXml(const std::string& xml, const std::string& path, std::string& error) {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) {

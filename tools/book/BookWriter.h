@@ -13,6 +13,8 @@ bool toXml(const engine::ValueMap& book, std::string& xml, std::string& error);
 
 // Writes the XML to a file (through a temporary file, so a reader never sees half a book).
 bool writeBook(const engine::ValueMap& book, const std::string& path, std::string& error);
+// Writes XML that toXml gave, the same way.
+bool writeXml(const std::string& xml, const std::string& path, std::string& error);
 
 // Reads a compiled book (XML or binary property list).
 bool readBook(const std::string& path, engine::ValueMap& book, std::string& error);
