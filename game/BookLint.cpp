@@ -606,7 +606,9 @@ class Linter {
         for (const auto& [key, type] : kKeys) {
             requireRoot(key, type);
         }
-        for (const auto& [key, value] : book_) {
+        // Not a structured binding: clang 14 (the fuzz build) cannot capture one.
+        for (const auto& entry : book_) {
+            const std::string& key = entry.first;
             const bool known = std::any_of(std::begin(kKeys), std::end(kKeys),
                                            [&](const auto& k) { return key == k.first; });
             if (!known) {
@@ -1061,7 +1063,8 @@ class Linter {
         if (const Value* span = find(c, "span")) {
             expect(*span, Type::Integer, dot(path, "span"));
         }
-        for (const auto& [key, value] : c) {
+        for (const auto& entry : c) {
+            const std::string& key = entry.first;
             static const char* kKnown[] = {"choice",     "tmeet",         "reply_id",
                                            "fire_flag",  "block",         "end",
                                            "special_id", "special_count", "span"};

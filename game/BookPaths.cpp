@@ -49,7 +49,13 @@ Graph build(const engine::ValueMap& book, int follower) {
     const std::size_t f = static_cast<std::size_t>(follower - 1);
     const Value* gauge = element(root(book, "gauge"), f);
     if (gauge != nullptr && gauge->isNumber()) {
-        g.startGauge = bookRules::clampGauge(static_cast<int>(std::floor(gauge->asDouble())));
+        // Clamped while still a double: the book may hold any number (the checks report
+        // it), and converting one out of int's range is undefined. Not a number reads as 0.
+        const double start = std::floor(gauge->asDouble());
+        g.startGauge =
+            start > bookRules::kGaugeMin
+                ? (start < bookRules::kGaugeMax ? static_cast<int>(start) : bookRules::kGaugeMax)
+                : bookRules::kGaugeMin;
     }
     const Value* sets = element(root(book, "branch"), f);
     for (std::size_t s = 0; s < sizeOf(sets); ++s) {

@@ -48,12 +48,13 @@ std::string build(const std::string& date, int charaId, int classId, int branchI
         engine::logError("record", "date \"%s\" is shorter than five characters", date.c_str());
         day.resize(kDateWidth, '0');
     }
+    // The date is copied, not formatted: "%s" would end it at a NUL byte and shift every
+    // later field.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%s%02d%02d%02d%03d%d", day.c_str(),
-                  fitField("chara id", charaId, 99), fitField("class id", classId, 99),
-                  fitField("branch id", branchId, 99), fitField("tmeet index", tmeetIndex, 999),
-                  fitField("view flag", viewFlag, 9));
-    return std::string(buf) + postSeconds;
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d%03d%d", fitField("chara id", charaId, 99),
+                  fitField("class id", classId, 99), fitField("branch id", branchId, 99),
+                  fitField("tmeet index", tmeetIndex, 999), fitField("view flag", viewFlag, 9));
+    return day + buf + postSeconds;
 }
 
 std::string build(const std::string& date, int charaId, int classId, int branchId, int tmeetIndex,

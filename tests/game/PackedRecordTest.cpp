@@ -72,6 +72,14 @@ TEST(PackedRecord, FieldsThatDoNotFitAreClampedSoTheLayoutHolds) {
     EXPECT_EQ(r, "12/24990007999142");
     EXPECT_EQ(record::getTmeetPostSec(r), 42);
     EXPECT_EQ(record::build("1/2", 1, 0, 0, 0, 1, 9).size(), 16u);
+
+    // A NUL byte in the date is kept as it is, not taken for the date's end.
+    const std::string nulDate = std::string("12") + '\0' + "24";
+    r = record::build(nulDate, 3, 2, 0, 5, 1, 7);
+    EXPECT_EQ(r, nulDate + "03020000517");
+    EXPECT_EQ(record::getTlDate(r), nulDate);
+    EXPECT_EQ(record::getCharaId(r), 3);
+    EXPECT_EQ(record::getTmeetPostSec(r), 7);
 }
 
 TEST(PackedRecord, TmeetNumberIgnoresDateViewFlagAndTime) {

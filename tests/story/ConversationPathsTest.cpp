@@ -221,6 +221,9 @@ const GaugeCase kGaugeCases[] = {
     {"NeutralLeavesTheGauge", 59, {"neutral", "neutral"}, 59, false},
     {"UnknownFireFlagLeavesTheGauge", 59, {"7"}, 59, false},
     {"CoolsBackBelowTheThreshold", 62, {"hot", "cool", "cool"}, 57, false},
+    {"HugeStartClampsAtOneHundred", 1e35, {}, 100, true},
+    {"HugeNegativeStartClampsAtZero", -1e35, {"warm"}, 2, false},
+    {"NotANumberStartsAtZero", std::nan(""), {"hot"}, 5, false},
 };
 
 class StoryGaugeWalkTest : public ::testing::TestWithParam<GaugeCase> {};
