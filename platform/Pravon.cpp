@@ -29,6 +29,8 @@ constexpr int kPlatformId = 2;
 constexpr std::chrono::seconds kConnectTimeout{5};
 constexpr std::size_t kMaxBodyBytes = 256 * 1024;
 constexpr int kAdTypes = 6;
+// Far deeper than any reply of the service (three levels).
+constexpr int kMaxNesting = 64;
 
 engine::ValueMap& adSetting() {
     static engine::ValueMap setting;
@@ -232,8 +234,40 @@ StatusMeaning meaningOf(int status) {
     }
 }
 
+// The deepest nesting of arrays and objects in text (JSON strings skipped). Writing the
+// parsed value back out recurses once per level, so a hostile reply nested a hundred
+// thousand deep would overflow the stack.
+int nestingDepth(const std::string& text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 int handleReply(const engine::HttpResponse& response) {
     engine::logInfo(kTag, "Pravon ResponseCode%ld", response.statusCode);
+    if (nestingDepth(response.body) > kMaxNesting) {
+        engine::logWarning(kTag, "Pravon: the reply nests deeper than %d levels", kMaxNesting);
+        engine::logInfo(kTag, "Pravon:jsonのパースor取得に失敗しました");
+        engine::logInfo(kTag, "Pravon load success");
+        return Pravon::kStatusBadReply;
+    }
     const json reply = json::parse(response.body, nullptr, false);
     engine::logInfo(
         kTag, "Pravon:parse json\n%s",

@@ -102,6 +102,10 @@ inline const std::vector<ReplyCase>& replyCases() {
          kNothingStored},
         {"EmptyBodyIs600", Server::Answers, jsonReply(200, ""), 600, kNothingStored},
         {"NotJsonIs600", Server::Answers, jsonReply(200, "status=200"), 600, kNothingStored},
+        {"DeepNestingIs600", Server::Answers,
+         jsonReply(200, R"({"status":200,"5":)" + std::string(100000, '[') +
+                            std::string(100000, ']') + "}"),
+         600, kNothingStored},
         {"JsonArrayIs600", Server::Answers, jsonReply(200, R"([{"status":200}])"), 600,
          kNothingStored},
         {"Http500HtmlIs600", Server::Answers,
