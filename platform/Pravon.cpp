@@ -17,6 +17,7 @@
 #include "engine/scene/Director.h"
 #include "platform/Config.h"
 #include "platform/Host.h"
+#include "platform/WebLinks.h"
 
 namespace {
 
@@ -45,28 +46,12 @@ engine::HttpClient& client() {
     return *instance;
 }
 
-// Text for a query value: everything but RFC 3986's unreserved characters as %XX.
-std::string percentEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') ||
-            u == '-' || u == '.' || u == '_' || u == '~') {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[u >> 4];
-            out += kHex[u & 0x0F];
-        }
-    }
-    return out;
-}
-
 std::string requestUrl(const std::string& base) {
     const std::string root = base.substr(0, base.find_last_not_of('/') + 1);
-    return root + engine::formatString(kPath, percentEncode(Pravon::getUniqueId()).c_str(),
-                                       kPlatformId, percentEncode(Pravon::getVersionNo()).c_str());
+    return root + engine::formatString(
+                      kPath, platform::weblinks::percentEncode(Pravon::getUniqueId()).c_str(),
+                      kPlatformId,
+                      platform::weblinks::percentEncode(Pravon::getVersionNo()).c_str());
 }
 
 // Text that came from outside, for a log line: a server echoing the credential must
