@@ -4,6 +4,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Transition.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/store/KeyValueStore.h"
@@ -57,6 +58,18 @@ bool Common::init() {
     return true;
 }
 
+bool Common::isShownScreen() const {
+    engine::Scene* shown = engine::Director::getInstance()->getRunningScene();
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(shown)) {
+        shown = transition->getInScene();
+    }
+    const engine::Node* root = this;
+    while (root->getParent() != nullptr) {
+        root = root->getParent();
+    }
+    return root == shown;
+}
+
 void Common::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
     setBgm();
@@ -94,6 +107,11 @@ void Common::preloadSpriteCache() {
 }
 
 void Common::secCountDown(float) {
+    // While a transition shows two screens, both layers' ticks run: only the screen
+    // coming in counts, or the timers would run twice that second.
+    if (!isShownScreen()) {
+        return;
+    }
     const bool tutorialEnd = store->getBoolForKey(saveKey::kTutorialEnd, false);
     if (tutorialEnd) {
         const int left = store->getIntegerForKey(saveKey::kTlTmeetTime, kTimelinePostTicks);

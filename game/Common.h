@@ -93,7 +93,9 @@ class Common : public engine::Layer,
 
     // ---- base layer (Common.cpp) ----------------------------------------------------
     // The per-second game tick: timeline timer, reply countdowns, the foreground refresh.
+    // It runs only on the shown screen (the incoming one during a transition).
     void secCountDown(float dt);
+    bool isShownScreen() const;
     // Fades node out in 0.1 s, then removes it from its parent with cleanup.
     void hideDialog(engine::Node* node);
     // After delay seconds, listens to every touch (not swallowing) with fixed priority

@@ -555,3 +555,19 @@ TEST_F(AnswerTest, WithNoVideoReadyTheStartShowsTheNotMovieTextAndSendsNothingAg
     movieShow();
     EXPECT_EQ(linesOf(1).size(), 2u);
 }
+
+TEST_F(AnswerTest, WhileATransitionShowsTwoScreensOnlyTheIncomingOneCountsTheSeconds) {
+    setLines(1, {opening(1), reply(1, 0, 0)});
+    store->setIntegerForKey(saveKey::replyTime(1), 4);
+    store->setIntegerForKey(saveKey::kTlTmeetTime, 20);
+    open(ScreenId::Reply, 1);
+    advance(1.0);  // the first tick, 0.1 s after the layer was built
+    auto next = engine::Scene::create();
+    next->addChild(std::make_unique<Common>());
+    director->replaceScene(engine::TransitionMoveInR::create(2.0f, std::move(next)));
+    advance(1.9);  // both screens are up for the transition's two seconds
+    ASSERT_NE(dynamic_cast<engine::TransitionScene*>(director->getRunningScene()), nullptr);
+    EXPECT_EQ(store->getIntegerForKey(saveKey::kTlTmeetTime, 0), 17);
+    EXPECT_EQ(store->getIntegerForKey(saveKey::replyTime(1), 0), 1);
+    EXPECT_EQ(linesOf(1).size(), 2u) << "no answer yet, and none twice";
+}

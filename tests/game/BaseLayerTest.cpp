@@ -19,6 +19,7 @@ class BaseLayerTest : public lumora::test::GameFixture {
         auto scene = engine::Scene::create();
         Common* layer = scene->addChild(std::make_unique<Common>());
         director->runWithScene(std::move(scene));
+        director->mainLoop(0);  // a scene replacing another is shown from the next frame
         return layer;
     }
     // Follower id waits for an answer to the player's reply, due in seconds.

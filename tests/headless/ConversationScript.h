@@ -106,11 +106,13 @@ inline std::vector<int> effectIds(const json& reply) {
     return out;
 }
 
-// Command sequences of the conversation screen.
+// Command sequences of the conversation screen. Each writes to a command sink: a Script,
+// or anything else called with one command (an interactive session).
 namespace steps {
 
 // Taps the front-most dialog's close button and lets it fade.
-inline void closeDialog(Script& s) {
+template <class Commands>
+void closeDialog(Commands& s) {
     s("tap btnClose");
     s("advance 0.5");
 }
@@ -118,7 +120,8 @@ inline void closeDialog(Script& s) {
 // From the splash, the conversation screen of follower 1 as the very first start opens
 // it, with its profile card and the two tutorial pages closed; the reply bar is still
 // closed.
-inline void startTutorial(Script& s) {
+template <class Commands>
+void startTutorial(Commands& s) {
     s("wait-screen 0 5");
     s("switch-screen 7 1");
     s("wait-screen 7 5");
@@ -126,9 +129,10 @@ inline void startTutorial(Script& s) {
         closeDialog(s);
 }
 
-// Opens the reply bar and picks the choice whose button shows text; returns the number
-// of the pick's reply.
-inline std::size_t pick(Script& s, const std::string& text) {
+// Opens the reply bar and picks the choice whose button shows text; returns what the sink
+// returns for the pick (a Script: the number of its reply).
+template <class Commands>
+auto pick(Commands& s, const std::string& text) {
     s("tap btnOpen");
     s("advance 0.5");
     return s("tap-text " + text);
@@ -136,15 +140,37 @@ inline std::size_t pick(Script& s, const std::string& text) {
 
 // A pick, then the time for its answer (which comes on the third tick, at most 3 s
 // later) and for the gauge's bar.
-inline void pickAndWait(Script& s, const std::string& text) {
+template <class Commands>
+void pickAndWait(Commands& s, const std::string& text) {
     pick(s, text);
     s("advance 3.5");
+}
+
+// The reply bar's choice button (0 to 2).
+inline std::string choiceButton(int button) {
+    return "Reply/spriteChoice/spriteBg/btnChoice0" + std::to_string(button);
+}
+
+// Picks the choice buttons in turn, each after opening the bar (the first when the bar is
+// open already), and waits for each answer.
+template <class Commands>
+void pickButtons(Commands& s, const std::vector<int>& buttons, bool barOpen) {
+    for (int button : buttons) {
+        if (!barOpen) {
+            s("tap btnOpen");
+            s("advance 0.5");
+        }
+        barOpen = false;
+        s("tap " + choiceButton(button));
+        s("advance 3.5");
+    }
 }
 
 // Follower f released and in the conversation list, its opening message (an answer of
 // class 2, tmeet index 0) posted at seconds; what the release chain and a tap on the
 // follower's first tmeet leave behind.
-inline void listed(Script& s, int f, long long seconds) {
+template <class Commands>
+void listed(Commands& s, int f, long long seconds) {
     const std::string n = std::to_string(f);
     s("set follower_release" + n + " bool true");
     s("set follower_add_talklist" + n + " bool true");

@@ -188,8 +188,7 @@ std::string LumoraSession::readLine() {
 nlohmann::json LumoraSession::operator()(const std::string& command) {
     ++commands_;
     nlohmann::json reply;
-    if (in_ != nullptr && std::fputs((command + "\n").c_str(), in_) >= 0 &&
-        std::fflush(in_) == 0) {
+    if (in_ != nullptr && std::fputs((command + "\n").c_str(), in_) >= 0 && std::fflush(in_) == 0) {
         const std::string line = readLine();
         reply = nlohmann::json::parse(line, nullptr, false);
         if (reply.is_discarded() && !line.empty()) {
@@ -198,9 +197,10 @@ nlohmann::json LumoraSession::operator()(const std::string& command) {
     }
     if (reply.is_discarded() || reply.is_null()) {
         reply = {{"ok", false},
-                 {"error", "lumora is not running (it ended before answering); standard "
-                           "error:\n" +
-                               errors()}};
+                 {"error",
+                  "lumora is not running (it ended before answering); standard "
+                  "error:\n" +
+                      errors()}};
     }
     recent_.push_back("> " + command);
     std::string shown = reply.dump();

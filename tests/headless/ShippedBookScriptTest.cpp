@@ -21,27 +21,13 @@ const std::vector<int> kGentlest(19, 0);
 // "アンチでしょ、スルーでいいよ"), then the first ending: the gauge climbs to 100.
 const std::vector<int> kHottest = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 0};
 
-// Picks the buttons in turn, each after opening the bar (the first when the bar is open
-// already), and waits for each answer.
-void play(Script& s, const std::vector<int>& buttons, bool barOpen) {
-    for (int button : buttons) {
-        if (!barOpen) {
-            s("tap btnOpen");
-            s("advance 0.5");
-        }
-        barOpen = false;
-        s("tap Reply/spriteChoice/spriteBg/btnChoice0" + std::to_string(button));
-        s("advance 3.5");
-    }
-}
-
 TEST_F(ShippedBook, FollowerOneClearsThenAfterARetryFlames) {
     Script s;
     steps::startTutorial(s);
     s("tap btnOpen");  // the first opening ends the tutorial
     s("advance 0.5");
     const auto tutorial = s("get tutorial_end");
-    play(s, kGentlest, true);
+    steps::pickButtons(s, kGentlest, true);
     const auto cleared = s("get follower_clear_now1");
     const auto dialog = s("tree #1005");
     s("tap btnRetry");
@@ -51,7 +37,7 @@ TEST_F(ShippedBook, FollowerOneClearsThenAfterARetryFlames) {
     s("wait-screen 7 3");
     const auto restarted = s("get reply_line_index1");
     const auto gauge = s("get follower_fire_gauge1");
-    play(s, kHottest, false);
+    steps::pickButtons(s, kHottest, false);
     const auto flamed = s("get follower_fire_now1");
     const auto ending = s("wait-screen 3 3");
 
@@ -126,14 +112,14 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     steps::startTutorial(s);
     s("tap btnOpen");
     s("advance 0.5");
-    play(s, kHottest, true);
+    steps::pickButtons(s, kHottest, true);
     std::vector<std::size_t> fire, release, endings;
     fire.push_back(s("get follower_fire1"));
     endings.push_back(afterFlaming(s));
     for (std::size_t i = 0; i < std::size(rest); ++i) {
         release.push_back(s("get follower_release" + std::to_string(i + 2)));
         openFirstTmeet(s, rest[i].firstTmeet, rest[i].notches);
-        play(s, rest[i].buttons, false);
+        steps::pickButtons(s, rest[i].buttons, false);
         fire.push_back(s("get follower_fire" + std::to_string(i + 2)));
         endings.push_back(afterFlaming(s));
     }
@@ -146,7 +132,7 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     // The gentlest replies; in set 9 (the drafts, all harsh) the warm one.
     std::vector<int> gentle6(12, 0);
     gentle6[8] = 2;
-    play(s, gentle6, false);
+    steps::pickButtons(s, gentle6, false);
     const auto cleared6 = s("get follower_clear_now6");
     s("tap DialogEnd/bg/spriteDialog/btnClose");
     s("advance 0.5");
@@ -158,7 +144,7 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     const auto rolled = s("get show_end_roll");
     const auto timeline = s("screen");
     openFirstTmeet(s, "空がすごく近い", 0);
-    play(s, std::vector<int>(11, 0), false);
+    steps::pickButtons(s, std::vector<int>(11, 0), false);
     const auto cleared7 = s("get follower_clear_now7");
     const auto trueEnding = s("wait-screen 5 10");
     // Three taps page through the text; the last page fades in over about 3 s, then a
