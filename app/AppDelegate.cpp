@@ -15,6 +15,7 @@
 #include "game/PackedRecord.h"
 #include "game/ReplyRules.h"
 #include "game/SaveKeys.h"
+#include "game/SaveTrouble.h"
 #include "game/ScreenSwitch.h"
 #include "platform/Adfurikun.h"
 #include "platform/Config.h"
@@ -53,6 +54,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         files.addSearchPath("res");
     }
 
+    // From the first flush on, a save file that cannot be written is told to the player.
+    saveTrouble::watch(store());
     store().setIntegerForKey(saveKey::kPlayBgmId, 0);
     store().flush();
 

@@ -260,16 +260,14 @@ bool KeyValueStore::connectLocked() {
     }
     report_ = std::move(report);
     persistent_ = ok;
-    if (!ok) {
-        // SaveDatabase has logged it already.
-        lastError_ = report_.error;
-        failing_ = true;
-    }
+    if (!ok)
+        noteFailure(report_.error);  // logged once however often a flush tries again
     return ok;
 }
 
 bool KeyValueStore::flushLocked() {
-    if (!database_->isOpen() && !connectLocked())
+    const bool reopened = !database_->isOpen();
+    if (reopened && !connectLocked())
         return false;
 
     std::vector<SaveDatabase::Change> changes;
@@ -278,7 +276,11 @@ bool KeyValueStore::flushLocked() {
         std::lock_guard<std::mutex> lock(cacheMutex_);
         if (dirty_.empty()) {
             lastFlushRows_ = 0;
-            noteSuccess();
+            // Nothing to write proves nothing about a file that failed (a checkpoint
+            // that failed after the last write): the trouble ends with the next write.
+            // A file that has just opened again is usable.
+            if (reopened)
+                noteSuccess();
             return true;
         }
         changes.reserve(dirty_.size());
@@ -336,22 +338,74 @@ void KeyValueStore::noteSuccess() {
     lastError_.clear();
 }
 
+bool KeyValueStore::failingNow() const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return failing_;
+}
+
+std::optional<StoreFlushReport> KeyValueStore::outcomeLocked(bool ok, bool wasFailing) {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    ++flushCount_;
+    if (ok && (!wasFailing || failing_))
+        return std::nullopt;
+    StoreFlushReport report;
+    report.path = path_;
+    report.ok = ok;
+    report.error = ok ? std::string() : lastError_;
+    report.pending = dirty_.size();
+    report.sequence = flushCount_;
+    return report;
+}
+
+void KeyValueStore::notify(const std::optional<StoreFlushReport>& report) {
+    if (!report)
+        return;
+    std::shared_ptr<const FlushObserver> observer;
+    {
+        std::lock_guard<std::mutex> lock(observerMutex_);
+        observer = observer_;
+    }
+    if (observer)
+        (*observer)(*report);
+}
+
+void KeyValueStore::setFlushObserver(FlushObserver observer) {
+    std::lock_guard<std::mutex> lock(observerMutex_);
+    observer_ = observer ? std::make_shared<const FlushObserver>(std::move(observer)) : nullptr;
+}
+
 bool KeyValueStore::flush() {
-    std::lock_guard<std::mutex> dbLock(dbMutex_);
-    return flushLocked();
+    std::optional<StoreFlushReport> report;
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> dbLock(dbMutex_);
+        const bool wasFailing = failingNow();
+        ok = flushLocked();
+        report = outcomeLocked(ok, wasFailing);
+    }
+    notify(report);
+    return ok;
 }
 
 bool KeyValueStore::checkpoint() {
-    std::lock_guard<std::mutex> dbLock(dbMutex_);
-    if (!flushLocked())
-        return false;
-    std::string error;
-    if (!database_->checkpoint(error)) {
-        std::lock_guard<std::mutex> lock(cacheMutex_);
-        noteFailure(error);
-        return false;
+    std::optional<StoreFlushReport> report;
+    bool ok = false;
+    {
+        std::lock_guard<std::mutex> dbLock(dbMutex_);
+        const bool wasFailing = failingNow();
+        ok = flushLocked();
+        if (ok) {
+            std::string error;
+            if (!database_->checkpoint(error)) {
+                std::lock_guard<std::mutex> lock(cacheMutex_);
+                noteFailure(error);
+                ok = false;
+            }
+        }
+        report = outcomeLocked(ok, wasFailing);
     }
-    return true;
+    notify(report);
+    return ok;
 }
 
 }  // namespace engine

@@ -37,12 +37,16 @@ class SaveDatabase;
 // store on the same file, in this process or in a second copy of the game, finds it
 // locked and runs in memory (see below) until the first one closes.
 //
-// A file that cannot be used (not a database, damaged, wrong schema, unreadable) is
-// moved aside as "<file>.corrupt-<unix time>" and a fresh store starts; openReport()
-// says what happened so that the game can tell the player. When no file can be opened
-// or created at all (no directory, locked, I/O error), the store runs in memory and
-// every flush tries to open the file again; once it can, the file's keys join the
-// cache (keys written meanwhile keep their newer values) and the pending writes go out.
+// A file whose content cannot be used (not a database, damaged, wrong schema) is moved
+// aside as "<file>.corrupt-<unix time>" and a fresh store starts; openReport() says what
+// happened so that the game can tell the player. Being unable to open, read or write a
+// file says nothing about its content: such a file is never moved aside. When no file
+// can be opened or created (no directory, no permission, locked, I/O error), the store
+// runs in memory and every flush tries to open the file again; once it can, the file's
+// keys join the cache (keys written meanwhile keep their newer values) and the pending
+// writes go out. A sound file that can only be read (a read-only file, directory or file
+// system) is read all the same, so that the game goes on from it in memory, and is
+// written once it can be.
 class KeyValueStore {
   public:
     static constexpr const char* kFileName = "save.db";
@@ -97,6 +101,16 @@ class KeyValueStore {
     bool checkpoint();
     // Keys changed (or deleted) and not yet written.
     std::size_t pendingWriteCount() const;
+
+    // Called with the outcome of every flush() or checkpoint() that fails, and of the
+    // first one that writes the file again after failures (a flush with nothing to
+    // write does not end them, unless it opened the file again), so that the
+    // game can tell the player once per trouble and withdraw the notice. Runs on the
+    // thread that flushed, after the store's locks are released: it may use the store.
+    // Replaces the previous observer; an empty function removes it. Not called by the
+    // destructor's last flush.
+    using FlushObserver = std::function<void(const StoreFlushReport&)>;
+    void setFlushObserver(FlushObserver observer);
     // Rows SQLite inserted, updated or deleted in the last successful flush (0 when it
     // had nothing to write), for diagnostics.
     std::size_t lastFlushRowCount() const;
@@ -106,7 +120,7 @@ class KeyValueStore {
     bool isPersistent() const;
     // The outcome of opening the file (updated when a flush had to open it later).
     StoreOpenReport openReport() const;
-    // Why the last flush or checkpoint failed; empty after one succeeded.
+    // Why the last flush or checkpoint failed; empty once the file is written again.
     std::string lastError() const;
 
   private:
@@ -132,6 +146,12 @@ class KeyValueStore {
     bool flushLocked();
     void noteFailure(const std::string& error);
     void noteSuccess();
+    bool failingNow() const;
+    // What the observer hears of a flush that ended with ok, given whether the store was
+    // failing before it: nullopt unless it failed or ended the failures. Counts the
+    // flush.
+    std::optional<StoreFlushReport> outcomeLocked(bool ok, bool wasFailing);
+    void notify(const std::optional<StoreFlushReport>& report);
 
     const std::string path_;
 
@@ -152,6 +172,10 @@ class KeyValueStore {
     std::string lastError_;
     bool failing_ = false;
     bool persistent_ = false;
+    std::uint64_t flushCount_ = 0;
+
+    std::mutex observerMutex_;
+    std::shared_ptr<const FlushObserver> observer_;
 };
 
 }  // namespace engine

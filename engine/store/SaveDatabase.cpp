@@ -3,7 +3,6 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -37,30 +36,18 @@ bool isContentError(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
-// Errors that say an existing file cannot be opened or written.
-bool isAccessError(int rc) {
-    const int primary = rc & 0xff;
-    return primary == SQLITE_CANTOPEN || primary == SQLITE_PERM || primary == SQLITE_READONLY ||
-           primary == SQLITE_AUTH;
-}
-
-// System errors that say nothing about the file itself: opening it again later may
-// well work, so it must not be moved aside for them.
-bool isPassingCondition(int systemError) {
-    switch (systemError) {
-        case EMFILE:
-        case ENFILE:
-        case ENOMEM:
-        case EAGAIN:
-        case EINTR:
-        case EIO:
-        case ENOSPC:
-        case EROFS:
-        case EBUSY:
-            return true;
-        default:
-            return false;
+// The file's name as an SQLite URI ("file:" and the path, with the characters that
+// would end the path or start an escape percent-encoded).
+std::string fileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            uri += formatString("%%%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        } else {
+            uri += c;
+        }
     }
+    return uri;
 }
 
 bool decodeValue(sqlite3_stmt* statement, StoreValue& out, const char*& why) {
@@ -157,7 +144,6 @@ bool SaveDatabase::open(std::vector<Row>& rows, StoreOpenReport& report) {
         if (!moveAside(keptAs, moveError)) {
             report.error = formatString("save file %s %s, and it could not be moved aside: %s",
                                         path_.c_str(), attempt.message.c_str(), moveError.c_str());
-            logError(kTag, "%s", report.error.c_str());
             rows.clear();
             return false;
         }
@@ -172,12 +158,16 @@ bool SaveDatabase::open(std::vector<Row>& rows, StoreOpenReport& report) {
         created = true;
     }
 
+    if (attempt.fault == Fault::ReadOnly) {
+        close();
+        report.error = formatString("save file %s %s", path_.c_str(), attempt.message.c_str());
+        report.skippedRows = skipped;
+        return false;  // with the rows read
+    }
     if (attempt.fault != Fault::None) {
         close();
         rows.clear();
         report.error = formatString("save file %s %s", path_.c_str(), attempt.message.c_str());
-        logError(kTag, "%s; the game goes on without saving until it can be written",
-                 report.error.c_str());
         return false;
     }
     report.available = true;
@@ -205,11 +195,14 @@ SaveDatabase::Attempt SaveDatabase::tryOpen(std::vector<Row>& rows, std::size_t&
         sqlite3_open_v2(path_.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
-        return failure(rc, "cannot be opened", fileExisted_);
+        return failure(rc, "cannot be opened");
     }
     sqlite3_extended_result_codes(db_, 1);
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        return {fileExisted_ ? Fault::File : Fault::Environment, "cannot be opened for writing"};
+        // The file, or the file system it is on, is read-only.
+        if (!fileExisted_)
+            return {Fault::Environment, "cannot be created"};
+        return readWithoutWriting(rows, skippedRows);
     }
 
     // Nothing may change the file before it has passed its checks, so that a bad file
@@ -223,7 +216,7 @@ SaveDatabase::Attempt SaveDatabase::tryOpen(std::vector<Row>& rows, std::size_t&
     // finds the file locked and runs without saving until this one quits).
     rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        return failure(rc, "cannot be locked", fileExisted_);
+        return failure(rc, "cannot be locked");
     bool needTable = false;
     Attempt attempt = checkIntegrity();
     if (attempt.fault == Fault::None)
@@ -241,6 +234,46 @@ SaveDatabase::Attempt SaveDatabase::tryOpen(std::vector<Row>& rows, std::size_t&
     return attempt;
 }
 
+SaveDatabase::Attempt SaveDatabase::readWithoutWriting(std::vector<Row>& rows,
+                                                       std::size_t& skippedRows) {
+    // The connection is opened again in a way that needs no write access at all: SQLite
+    // would take a write lock (for the exclusive locking mode) or create a -shm or -wal
+    // file, and fail.
+    close();
+    int rc = SQLITE_OK;
+    if (!pathExists(path_ + "-wal")) {
+        // Without a WAL file the main file holds everything (the WAL was checkpointed
+        // into it and removed when the file was last closed): it is read as immutable.
+        rc = sqlite3_open_v2((fileUri(path_) + "?immutable=1").c_str(), &db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK)
+            return failure(rc, "cannot be opened for reading");
+    } else {
+        // With its WAL, through SQLite's Unix file layer without file locks ("unix-none")
+        // and an index of the WAL in memory (the exclusive locking mode), so that neither
+        // a lock nor a -shm file is needed. Nothing else writes a read-only file.
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                             "unix-none");
+        if (rc != SQLITE_OK)
+            return failure(rc, "cannot be opened for reading");
+        rc = sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return failure(rc, "cannot be read");
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    bool needTable = false;
+    Attempt attempt = checkIntegrity();
+    if (attempt.fault == Fault::None)
+        attempt = checkSchema(needTable);
+    if (attempt.fault == Fault::None && !needTable)
+        attempt = loadRows(rows, skippedRows);
+    if (attempt.fault != Fault::None) {
+        rows.clear();
+        return attempt;
+    }
+    return {Fault::ReadOnly, "cannot be opened for writing"};
+}
+
 SaveDatabase::Attempt SaveDatabase::configure() {
     // Small pages keep each flush's WAL frame small (applies to new files only).
     sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
@@ -248,10 +281,10 @@ SaveDatabase::Attempt SaveDatabase::configure() {
     int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &raw, nullptr);
     Statement statement(raw);
     if (rc != SQLITE_OK)
-        return failure(rc, "cannot be read", fileExisted_);
+        return failure(rc, "cannot be read");
     rc = sqlite3_step(statement.get());
     if (rc != SQLITE_ROW)
-        return failure(rc, "cannot be read", fileExisted_);
+        return failure(rc, "cannot be read");
     const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
     if (!mode || sqlite3_stricmp(mode, "wal") != 0) {
         return {Fault::Environment,
@@ -260,12 +293,12 @@ SaveDatabase::Attempt SaveDatabase::configure() {
     statement.reset();
     rc = sqlite3_exec(db_, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        return failure(rc, "cannot be configured", fileExisted_);
+        return failure(rc, "cannot be configured");
     // Checkpoints (the only step that waits for the disk) come every 8000 pages instead
     // of 1000, and whenever the game goes to the background or quits.
     rc = sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=8000", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        return failure(rc, "cannot be configured", fileExisted_);
+        return failure(rc, "cannot be configured");
     return {};
 }
 
@@ -274,7 +307,7 @@ SaveDatabase::Attempt SaveDatabase::checkIntegrity() {
     int rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check(3)", -1, &raw, nullptr);
     Statement statement(raw);
     if (rc != SQLITE_OK)
-        return failure(rc, "cannot be checked", fileExisted_);
+        return failure(rc, "cannot be checked");
     std::string findings;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
         const auto* line = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
@@ -283,7 +316,7 @@ SaveDatabase::Attempt SaveDatabase::checkIntegrity() {
         findings += line ? line : "";
     }
     if (rc != SQLITE_DONE)
-        return failure(rc, "cannot be checked", fileExisted_);
+        return failure(rc, "cannot be checked");
     if (findings != "ok") {
         return {Fault::File, "failed its integrity check: " + findings};
     }
@@ -298,7 +331,7 @@ SaveDatabase::Attempt SaveDatabase::checkSchema(bool& needTable) {
         -1, &raw, nullptr);
     Statement statement(raw);
     if (rc != SQLITE_OK)
-        return failure(rc, "cannot be read", fileExisted_);
+        return failure(rc, "cannot be read");
     std::string others;
     bool haveTable = false;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
@@ -318,7 +351,7 @@ SaveDatabase::Attempt SaveDatabase::checkSchema(bool& needTable) {
         }
     }
     if (rc != SQLITE_DONE)
-        return failure(rc, "cannot be read", fileExisted_);
+        return failure(rc, "cannot be read");
     statement.reset();
 
     if (!haveTable) {
@@ -332,7 +365,7 @@ SaveDatabase::Attempt SaveDatabase::checkSchema(bool& needTable) {
     rc = sqlite3_prepare_v2(db_, "PRAGMA table_info(kv)", -1, &raw, nullptr);
     statement.reset(raw);
     if (rc != SQLITE_OK)
-        return failure(rc, "cannot be read", fileExisted_);
+        return failure(rc, "cannot be read");
     std::string columns;
     bool keyIsPrimary = false;
     int primaryColumns = 0;
@@ -354,7 +387,7 @@ SaveDatabase::Attempt SaveDatabase::checkSchema(bool& needTable) {
             keyIsPrimary = true;
     }
     if (rc != SQLITE_DONE)
-        return failure(rc, "cannot be read", fileExisted_);
+        return failure(rc, "cannot be read");
     if (count != 3 || known != 3 || !keyIsPrimary || primaryColumns != 1) {
         return {Fault::File, "has the wrong schema: table kv has columns (" + columns +
                                  ") instead of (key PRIMARY KEY, type, value)"};
@@ -372,7 +405,7 @@ SaveDatabase::Attempt SaveDatabase::createTable() {
         kSchemaVersion);
     const int rc = sqlite3_exec(db_, create.c_str(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        Attempt attempt = failure(rc, "cannot be initialised", fileExisted_);
+        Attempt attempt = failure(rc, "cannot be initialised");
         if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return attempt;
@@ -386,7 +419,7 @@ SaveDatabase::Attempt SaveDatabase::loadRows(std::vector<Row>& rows, std::size_t
     int rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &raw, nullptr);
     Statement statement(raw);
     if (rc != SQLITE_OK)
-        return failure(rc, "cannot be read", fileExisted_);
+        return failure(rc, "cannot be read");
     skippedRows = 0;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
         sqlite3_stmt* s = statement.get();
@@ -408,7 +441,7 @@ SaveDatabase::Attempt SaveDatabase::loadRows(std::vector<Row>& rows, std::size_t
         ++skippedRows;
     }
     if (rc != SQLITE_DONE)
-        return failure(rc, "cannot be read", fileExisted_);
+        return failure(rc, "cannot be read");
     if (skippedRows > kSkippedRowsLogged) {
         logWarning(kTag, "save file %s: %zu keys not loaded in all", path_.c_str(), skippedRows);
     }
@@ -435,20 +468,17 @@ SaveDatabase::Attempt SaveDatabase::prepareStatements() {
             sqlite3_prepare_v3(db_, plan.sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
         plan.target->reset(raw);
         if (rc != SQLITE_OK)
-            return failure(rc, "cannot be prepared for writing", fileExisted_);
+            return failure(rc, "cannot be prepared for writing");
     }
     return {};
 }
 
-SaveDatabase::Attempt SaveDatabase::failure(int rc, const char* what, bool fileExisted) const {
+SaveDatabase::Attempt SaveDatabase::failure(int rc, const char* what) const {
     Attempt attempt;
-    const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
-    if (isContentError(rc) ||
-        (fileExisted && isAccessError(rc) && !isPassingCondition(systemError))) {
-        attempt.fault = Fault::File;
-    } else {
-        attempt.fault = Fault::Environment;
-    }
+    // Only what SQLite finds in the file condemns it. Not being allowed to open, read or
+    // write it (permissions, a read-only or full file system, a lock, no descriptors)
+    // says nothing about its content: it stays in place, and a later open may work.
+    attempt.fault = isContentError(rc) ? Fault::File : Fault::Environment;
     attempt.message = db_ ? describeError(what) : formatString("%s: %s", what, sqlite3_errstr(rc));
     return attempt;
 }

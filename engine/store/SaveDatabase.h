@@ -47,10 +47,11 @@ class SaveDatabase {
     const std::string& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
 
-    // Opens the file and replaces rows with its content. A file that cannot be used as a
-    // save store is moved aside and a fresh file is created in its place. Fills report
-    // (every field but path is reset). On failure the connection stays closed and the
-    // file, if any, is untouched unless it was moved aside.
+    // Opens the file and replaces rows with its content. A file whose content cannot be
+    // used as a save store is moved aside and a fresh file is created in its place. Fills
+    // report (every field but path is reset). On failure the connection stays closed and
+    // the file, if any, is untouched unless it was moved aside; a sound file that can
+    // only be read (a read-only file, directory or file system) has still filled rows.
     bool open(std::vector<Row>& rows, StoreOpenReport& report);
     void close();
 
@@ -70,8 +71,9 @@ class SaveDatabase {
 
     enum class Fault {
         None,
-        File,         // the file itself is unusable: move it aside
-        Environment,  // the file may be fine (busy, I/O, missing directory): leave it
+        File,         // the file's content is unusable: move it aside
+        Environment,  // the file may be fine (busy, I/O, no access, missing directory): leave it
+        ReadOnly,     // the file is sound and was read, but cannot be written for now
     };
     struct Attempt {
         Fault fault = Fault::None;
@@ -79,13 +81,15 @@ class SaveDatabase {
     };
 
     Attempt tryOpen(std::vector<Row>& rows, std::size_t& skippedRows);
+    // Checks and reads a file that the open connection can only read.
+    Attempt readWithoutWriting(std::vector<Row>& rows, std::size_t& skippedRows);
     Attempt configure();
     Attempt checkIntegrity();
     Attempt checkSchema(bool& needTable);
     Attempt createTable();
     Attempt loadRows(std::vector<Row>& rows, std::size_t& skippedRows);
     Attempt prepareStatements();
-    Attempt failure(int rc, const char* what, bool fileExisted) const;
+    Attempt failure(int rc, const char* what) const;
     bool moveAside(std::string& keptAs, std::string& error) const;
 
     bool step(sqlite3_stmt* statement, const char* what, std::string& error);

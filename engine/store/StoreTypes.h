@@ -70,4 +70,18 @@ struct StoreOpenReport {
     std::size_t skippedRows = 0;
 };
 
+// The outcome of a flush (or checkpoint) for whoever tells the player about a save file
+// that cannot be written: every failure, and the first success after failures, which
+// ends the trouble.
+struct StoreFlushReport {
+    std::string path;   // the save file
+    bool ok = false;    // the pending changes reached the file
+    std::string error;  // when !ok: why (it names the file)
+    // Changes waiting for the next flush (all of them are kept after a failure).
+    std::size_t pending = 0;
+    // Counts the flushes of the store. Reports of flushes on different threads may
+    // arrive out of order: the one with the higher number is the later state.
+    std::uint64_t sequence = 0;
+};
+
 }  // namespace engine

@@ -1,5 +1,9 @@
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -356,6 +360,75 @@ TEST_F(StoreRecoveryTest, AFailedFlushKeepsEveryChangeForTheNextFlush) {
     EXPECT_EQ(reopened.getStringForKey("big").size(), 50000u);
 }
 
+// The observer hears every failed flush or checkpoint, with the reason naming the file
+// and what is still pending, and the first flush that writes again; ordinary successes
+// are not news. It runs outside the store's locks, so it may use the store.
+TEST_F(StoreRecoveryTest, TheFlushObserverHearsEachFailureAndTheEndOfTheTrouble) {
+    KeyValueStore store(dbPath());
+    std::vector<engine::StoreFlushReport> heard;
+    std::vector<std::size_t> pendingSeen;
+    store.setFlushObserver([&](const engine::StoreFlushReport& report) {
+        heard.push_back(report);
+        pendingSeen.push_back(store.pendingWriteCount());
+    });
+    store.setIntegerForKey("a", 1);
+    ASSERT_TRUE(store.flush());
+    EXPECT_TRUE(heard.empty());
+
+    store.setIntegerForKey("a", 2);
+    store.setIntegerForKey("b", 3);
+    {
+        FailingWrites disk;
+        EXPECT_FALSE(store.flush());
+        EXPECT_FALSE(store.checkpoint());
+    }
+    ASSERT_EQ(heard.size(), 2u);
+    for (const engine::StoreFlushReport& report : heard) {
+        EXPECT_FALSE(report.ok);
+        EXPECT_EQ(report.path, dbPath());
+        EXPECT_THAT(report.error, HasSubstr(dbPath()));
+        EXPECT_EQ(report.pending, 2u);
+    }
+    EXPECT_EQ(pendingSeen, (std::vector<std::size_t>{2, 2}));
+    EXPECT_LT(heard[0].sequence, heard[1].sequence);
+
+    EXPECT_TRUE(store.flush());
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_TRUE(heard[2].ok);
+    EXPECT_EQ(heard[2].error, "");
+    EXPECT_EQ(heard[2].pending, 0u);
+    EXPECT_GT(heard[2].sequence, heard[1].sequence);
+    store.setIntegerForKey("a", 4);
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(heard.size(), 3u);
+
+    store.setFlushObserver({});
+    store.setIntegerForKey("a", 5);
+    {
+        FailingWrites disk;
+        EXPECT_FALSE(store.flush());
+    }
+    EXPECT_EQ(heard.size(), 3u);
+}
+
+// A store that could not open its file is in trouble from the start: its failed
+// flushes are heard, and so is the one that opens the file at last, even with nothing
+// to write.
+TEST_F(StoreRecoveryTest, AStoreWithoutAFileIsHeardUntilAFlushOpensIt) {
+    const std::string blocker = file("saves");
+    writeFile(blocker, "not a directory");
+    KeyValueStore store(blocker + "/save.db");
+    std::vector<bool> heard;
+    store.setFlushObserver(
+        [&](const engine::StoreFlushReport& report) { heard.push_back(report.ok); });
+    EXPECT_FALSE(store.flush());
+    std::filesystem::remove(blocker);
+    EXPECT_TRUE(store.flush());
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+    EXPECT_EQ(store.lastError(), "");
+}
+
 // A transaction that fails part-way leaves nothing of itself in the file, even when
 // the game quits before the disk recovers.
 TEST_F(StoreRecoveryTest, AFailedFlushWritesNothingOfItself) {
@@ -378,6 +451,115 @@ TEST_F(StoreRecoveryTest, AFailedFlushWritesNothingOfItself) {
     EXPECT_EQ(reopened.getIntegerForKey("n1"), 1);
     EXPECT_EQ(reopened.getIntegerForKey("n2"), 2);
     EXPECT_FALSE(reopened.hasKey("big"));
+}
+
+// Makes files and directories immutable for as long as it lives (chattr +i): they
+// cannot be opened for writing, renamed or removed, and nothing can be made in such a
+// directory, by root either. Needs CAP_LINUX_IMMUTABLE and a file system that has the
+// attribute; set() says whether it could be set.
+class Immutable {
+  public:
+    Immutable() = default;
+    Immutable(const Immutable&) = delete;
+    Immutable& operator=(const Immutable&) = delete;
+    ~Immutable() { clear(); }
+
+    bool set(const std::string& path) {
+        if (!change(path, true))
+            return false;
+        paths_.push_back(path);
+        return true;
+    }
+    void clear() {
+        for (auto it = paths_.rbegin(); it != paths_.rend(); ++it)
+            change(*it, false);
+        paths_.clear();
+    }
+
+  private:
+    static bool change(const std::string& path, bool on) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        if (ok) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ok = ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        ::close(fd);
+        return ok;
+    }
+
+    std::vector<std::string> paths_;
+};
+
+// A sound save file that can only be read (a read-only file in a read-only directory,
+// as on a file system mounted read-only) is not damaged: the store reads it, so the
+// game goes on from its progress, keeps it exactly as it is, and writes it, new values
+// included, once it can. Both after a clean close (all in the main file) and after a
+// crash (the last flushes only in the WAL).
+TEST_F(StoreRecoveryTest, AFileThatCanOnlyBeReadIsReadAndWrittenOnceItCanBe) {
+    for (const bool crashed : {false, true}) {
+        SCOPED_TRACE(crashed ? "after a crash" : "after a clean close");
+        std::filesystem::remove_all(dir());
+        std::filesystem::create_directories(dir());
+        if (crashed) {
+            // A writer that dies without closing its store leaves its flushes in the WAL.
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                auto* store = new KeyValueStore(dbPath());
+                store->setIntegerForKey("progress", 7);
+                store->setStringForKey("name", "zoz");
+                _exit(store->flush() ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            ASSERT_GT(std::filesystem::file_size(dbPath() + "-wal"), 0u);
+        } else {
+            {
+                KeyValueStore store(dbPath());
+                store.setIntegerForKey("progress", 7);
+                store.setStringForKey("name", "zoz");
+                ASSERT_TRUE(store.checkpoint());
+            }
+            std::filesystem::remove(dbPath() + "-wal");  // empty after the checkpoint
+        }
+        const std::string before = readFile(dbPath());
+
+        Immutable lock;
+        for (const std::string& path : {dbPath(), dbPath() + "-wal", dir()}) {
+            if (fileExists(path) && !lock.set(path)) {
+                GTEST_SKIP() << "cannot make " << path
+                             << " immutable here (needs CAP_LINUX_IMMUTABLE and a file "
+                                "system with the attribute)";
+            }
+        }
+        auto store = std::make_unique<KeyValueStore>(dbPath());
+        const engine::StoreOpenReport report = store->openReport();
+        EXPECT_FALSE(report.available);
+        EXPECT_FALSE(report.recovered);
+        EXPECT_THAT(report.error, HasSubstr(dbPath()));
+        EXPECT_EQ(store->getIntegerForKey("progress"), 7);
+        EXPECT_EQ(store->getStringForKey("name"), "zoz");
+        store->setIntegerForKey("progress", 8);
+        store->setIntegerForKey("day", 2);
+        EXPECT_FALSE(store->flush());
+        EXPECT_EQ(store->getIntegerForKey("progress"), 8) << "the newer value stays in memory";
+        EXPECT_EQ(readFile(dbPath()), before);
+        EXPECT_FALSE(fileExists(keptPath()));
+
+        lock.clear();
+        EXPECT_TRUE(store->flush());
+        EXPECT_TRUE(store->isPersistent());
+        store.reset();
+        KeyValueStore reopened(dbPath());
+        EXPECT_EQ(reopened.getIntegerForKey("progress"), 8);
+        EXPECT_EQ(reopened.getIntegerForKey("day"), 2);
+        EXPECT_EQ(reopened.getStringForKey("name"), "zoz");
+    }
 }
 
 // The store holds its file while open. A second store on the same file (a second copy
