@@ -40,15 +40,22 @@ void reportStore(const engine::KeyValueStore& store) {
     }
 }
 
-// The speakers, or silence when no audio device opens.
-void installAudio() {
+// The speakers, or silence when no audio device opens. The device is opened once the
+// first frame is on the screen (opening it can take a tenth of a second), before
+// anything asks for a sound; a request before that opens it on the spot.
+engine::SdlMixerAudioEngine* installAudio() {
     auto mixer = std::make_unique<engine::SdlMixerAudioEngine>();
-    if (mixer->openDevice()) {
-        engine::AudioEngine::install(std::move(mixer));
-    } else {
-        engine::logWarning("main", "no audio device: the game plays without sound");
-        engine::AudioEngine::install(std::make_unique<engine::SilentAudioEngine>());
+    engine::SdlMixerAudioEngine* speakers = mixer.get();
+    engine::AudioEngine::install(std::move(mixer));
+    return speakers;
+}
+
+void openAudio(engine::SdlMixerAudioEngine* speakers) {
+    if (&engine::AudioEngine::getInstance() != speakers || speakers->openDevice()) {
+        return;
     }
+    engine::logWarning("main", "no audio device: the game plays without sound");
+    engine::AudioEngine::install(std::make_unique<engine::SilentAudioEngine>());
 }
 
 int runWindow(const CommandLine& options) {
@@ -65,11 +72,12 @@ int runWindow(const CommandLine& options) {
         gameRandom::seed(*options.seed);
     }
     platform::Host::install(std::make_unique<platform::LinuxHost>(platform::Config::get()));
-    installAudio();
+    engine::SdlMixerAudioEngine* speakers = installAudio();
     int status = 0;
     {
         AppDelegate app;
-        status = engine::Application::runWindowed(app, "Lumora");
+        status =
+            engine::Application::runWindowed(app, "Lumora", [speakers] { openAudio(speakers); });
     }
     // The mixer's device and the host's notification thread end before static teardown.
     engine::AudioEngine::install(nullptr);

@@ -5,6 +5,8 @@
 
 #include "app/headless/OnDemandRenderer.h"
 #include "engine/audio/SilentAudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/ProcessStats.h"
 #include "engine/core/Clock.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
@@ -86,6 +88,12 @@ void Session::frame() {
     ++frames_;
     syncUnixTime();
     director_->mainLoop(static_cast<float>(interval));
+    if (frames_ == 1) {
+        // Headless frames are not rasterised (see OnDemandRenderer): this is the first
+        // frame built, for the start-up figure of docs/benchmarks.md.
+        engine::logInfo("footprint", "first frame drawn %.0f ms after the process started",
+                        engine::process::millisecondsSinceStart());
+    }
 }
 
 std::uint64_t Session::advance(double seconds) {

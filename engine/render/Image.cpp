@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -18,10 +20,11 @@ namespace {
 // make the decoder allocate gigabytes. No texture of the game comes near this.
 constexpr std::uint32_t kMaxImageSide = 16384;
 
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+
 // Reads width and height from a PNG header when the stream holds a PNG; leaves the
 // stream where it was. Other formats are left to the image library.
 bool pngHeaderTooLarge(SDL_RWops* rw, std::uint32_t& width, std::uint32_t& height) {
-    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     unsigned char head[24];
     Sint64 start = SDL_RWtell(rw);
     if (start < 0) {
@@ -29,7 +32,7 @@ bool pngHeaderTooLarge(SDL_RWops* rw, std::uint32_t& width, std::uint32_t& heigh
     }
     std::size_t got = SDL_RWread(rw, head, 1, sizeof head);
     SDL_RWseek(rw, start, RW_SEEK_SET);
-    if (got != sizeof head || std::memcmp(head, kSignature, sizeof kSignature) != 0) {
+    if (got != sizeof head || std::memcmp(head, kPngSignature, sizeof kPngSignature) != 0) {
         return false;
     }
     auto be32 = [&](int at) {
@@ -39,6 +42,14 @@ bool pngHeaderTooLarge(SDL_RWops* rw, std::uint32_t& width, std::uint32_t& heigh
     width = be32(16);
     height = be32(20);
     return width > kMaxImageSide || height > kMaxImageSide;
+}
+
+// Pictures may be decoded on a worker thread (engine/render/DeferredTexture.h) while the
+// main thread decodes or saves another; the image library's lazy start-up is not safe
+// against that, so they take turns.
+std::mutex& decodeMutex() {
+    static std::mutex m;
+    return m;
 }
 
 // Decodes from rw (which it closes) into straight-alpha RGBA8; label names the source in
@@ -51,6 +62,7 @@ bool decodeStream(SDL_RWops* rw, const std::string& label, Image& out, std::stri
                              label.c_str(), w, h, kMaxImageSide);
         return false;
     }
+    std::lock_guard<std::mutex> lock(decodeMutex());
     SDL_Surface* loaded = IMG_Load_RW(rw, 1);
     if (loaded == nullptr) {
         error = formatString("%s: cannot decode image: %s", label.c_str(), IMG_GetError());
@@ -128,6 +140,28 @@ bool Image::decode(const void* data, std::size_t size, Image& out, std::string& 
     return decodeStream(rw, "image data", out, error);
 }
 
+bool Image::readPngSize(const std::string& path, int& width, int& height) {
+    // The signature, then the IHDR chunk: length, type, width and height (big-endian).
+    unsigned char head[24];
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) ||
+        std::memcmp(head, kPngSignature, sizeof kPngSignature) != 0 ||
+        std::memcmp(head + 12, "IHDR", 4) != 0) {
+        return false;
+    }
+    auto be32 = [&](int at) {
+        return (std::uint32_t{head[at]} << 24) | (std::uint32_t{head[at + 1]} << 16) |
+               (std::uint32_t{head[at + 2]} << 8) | std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t w = be32(16), h = be32(20);
+    if (w == 0 || h == 0 || w > kMaxImageSide || h > kMaxImageSide) {
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool Image::savePng(const std::string& path, std::string& error) const {
     std::string problem;
     if (!render_detail::checkImage(*this, problem)) {
@@ -144,7 +178,11 @@ bool Image::savePng(const std::string& path, std::string& error) const {
     // Written beside the target and renamed over it, so that a reader never sees half a
     // file and a failed write leaves the old one in place.
     std::string partial = path + ".part";
-    int rc = IMG_SavePNG(surface, partial.c_str());
+    int rc = 0;
+    {
+        std::lock_guard<std::mutex> lock(decodeMutex());
+        rc = IMG_SavePNG(surface, partial.c_str());
+    }
     SDL_FreeSurface(surface);
     std::error_code ec;
     if (rc != 0) {

@@ -1,6 +1,7 @@
 #include "engine/render/NullRenderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/DeferredTexture.h"
 
 namespace engine {
 
@@ -60,7 +61,9 @@ void NullRenderer::drawTriangles(const Texture* texture, std::span<const Vertex>
         logError(kTag, "drawTriangles refused: %s", error.c_str());
         return;
     }
-    if (texture != nullptr && !owns(*texture)) {
+    // A deferred texture belongs to no renderer; nothing here needs its pixels.
+    if (texture != nullptr && !owns(*texture) &&
+        dynamic_cast<const DeferredTexture*>(texture) == nullptr) {
         logError(kTag, "drawTriangles refused: texture %llu belongs to another renderer",
                  static_cast<unsigned long long>(texture->id()));
         return;

@@ -12,7 +12,8 @@ namespace engine {
 // calls, texture switches and triangles are counted by the rules every back end shares
 // (engine/render/DrawCounter.h): an empty draw is not a call, an invalid one (indices
 // out of range, a texture of another renderer) is refused with an error in the log, and
-// the first draw of a frame binds its texture without counting a switch.
+// the first draw of a frame binds its texture without counting a switch. A DeferredTexture
+// is drawn as it stands: no pixels are loaded for it.
 class NullRenderer final : public Renderer {
   public:
     explicit NullRenderer(Size outputSize = {640, 1136});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -68,9 +69,21 @@ public:
 
     const RenderStats& lastFrameStats() const { return lastStats_; }
 
+    // Unique in the process for every renderer made, so that a texture made by one can be
+    // told from one made by another that took its place at the same address.
+    std::uint64_t serial() const { return serial_; }
+
 protected:
     RenderStats stats_;      // the frame being drawn
     RenderStats lastStats_;  // the last finished frame
+
+private:
+    static std::uint64_t nextSerial() {
+        static std::atomic<std::uint64_t> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
+
+    std::uint64_t serial_ = nextSerial();
 };
 
 }  // namespace engine

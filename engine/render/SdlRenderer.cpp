@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/DeferredTexture.h"
 
 namespace engine {
 
@@ -277,7 +278,8 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
         return;
     }
     const SdlTexture* sdl = nullptr;
-    if (texture != nullptr) {
+    const auto* deferred = dynamic_cast<const DeferredTexture*>(texture);
+    if (texture != nullptr && deferred == nullptr) {
         sdl = own(*texture);
         if (sdl == nullptr) {
             logError(kTag, "drawTriangles refused: texture %llu belongs to another renderer",
@@ -289,7 +291,18 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
         return;
     }
     counter_.countDraw(stats_, texture, triangles);
-    if (clippedAway_ || (sdl != nullptr && sdl->handle_ == nullptr)) {
+    if (clippedAway_) {
+        return;
+    }
+    if (deferred != nullptr) {
+        // The picture's pixels are decoded and uploaded by the first draw that shows it.
+        const Texture* made = deferred->resolve(*this);
+        sdl = made != nullptr ? own(*made) : nullptr;
+        if (sdl == nullptr) {
+            return;
+        }
+    }
+    if (sdl != nullptr && sdl->handle_ == nullptr) {
         return;
     }
     const Vertex* first = vertices.data();

@@ -32,7 +32,8 @@ namespace engine {
 // unless asked.
 //
 // A texture may outlive its renderer: it then stays a valid object that draws nothing.
-// Single-threaded: use a renderer and its textures from one thread.
+// A DeferredTexture is drawn through the texture it resolves into on its first draw that
+// is not clipped away. Single-threaded: use a renderer and its textures from one thread.
 class SdlRenderer final : public Renderer {
   public:
     // A renderer for the window; nullptr with error set when SDL cannot make one. Tries

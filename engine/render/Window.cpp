@@ -48,6 +48,23 @@ DisplayProbe startVideo() {
     return probe;
 }
 
+// The video subsystem a successful probeDisplay left running for the window that
+// usually follows it, so that SDL connects to the display once; Window::open takes it
+// over.
+bool& videoHeldByProbe() {
+    static bool held = false;
+    return held;
+}
+
+// SDL reads these when video starts and when the window is created.
+void setHints() {
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Lumora");
+    // Compositions longer than 32 bytes then arrive whole (SDL_TEXTEDITING_EXT).
+    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+}
+
 MouseButton toButton(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_LEFT:
@@ -85,22 +102,27 @@ void Window::fitPortrait(int usableWidth, int usableHeight, int& width, int& hei
 }
 
 DisplayProbe Window::probeDisplay() {
+    setHints();
+    const bool running = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     DisplayProbe probe = startVideo();
     if (probe.available) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (running || videoHeldByProbe()) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        } else {
+            videoHeldByProbe() = true;
+        }
     }
     return probe;
 }
 
 std::unique_ptr<Window> Window::open(const std::string& title, std::string& error) {
-    // Hints first: SDL reads them when video starts and when the window is created.
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_APP_NAME, "Lumora");
-    // Compositions longer than 32 bytes then arrive whole (SDL_TEXTEDITING_EXT).
-    SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
-
+    setHints();
     DisplayProbe probe = startVideo();
+    if (videoHeldByProbe()) {
+        // The probe's start is this one now.
+        videoHeldByProbe() = false;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     if (!probe.available) {
         error = "cannot open a window: " + probe.reason;
         return nullptr;
@@ -202,6 +224,12 @@ void Window::stopTextInput() {
     composing_ = false;
 }
 
+bool Window::takePictureLost() {
+    const bool lost = pictureLost_;
+    pictureLost_ = false;
+    return lost;
+}
+
 bool Window::pollEvent(WindowEvent& event) {
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl) == 1) {
@@ -255,6 +283,10 @@ bool Window::translate(SDL_Event& sdl, WindowEvent& event) {
                     minimized_ = false;
                     event.type = WindowEventType::Restored;
                     return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // Uncovered: what was presented may have to be drawn again.
+                    pictureLost_ = true;
+                    return false;
                 case SDL_WINDOWEVENT_SIZE_CHANGED: {
                     Size pixels = pixelSize();
                     int w = static_cast<int>(pixels.width), h = static_cast<int>(pixels.height);
@@ -276,6 +308,7 @@ bool Window::translate(SDL_Event& sdl, WindowEvent& event) {
             if (renderer_) {
                 renderer_->restoreTextures();
             }
+            pictureLost_ = true;
             return false;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

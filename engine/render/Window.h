@@ -78,10 +78,12 @@ class Window {
     // desktop reports no usable area.
     static void fitPortrait(int usableWidth, int usableHeight, int& width, int& height);
 
-    // Starts SDL video long enough to see whether a real display is there. SDL falls back
-    // to its "offscreen" (or "dummy") driver when there is no X11 or Wayland; that counts
-    // as no display unless the driver was chosen on purpose through SDL_VIDEODRIVER.
-    // Safe to call without any display at all.
+    // Starts SDL video to see whether a real display is there. SDL falls back to its
+    // "offscreen" (or "dummy") driver when there is no X11 or Wayland; that counts as no
+    // display unless the driver was chosen on purpose through SDL_VIDEODRIVER. Safe to
+    // call without any display at all. When there is one, video is left running for the
+    // window that open() makes next, which saves connecting to the display twice.
+    // Sets the hints open() sets.
     static DisplayProbe probeDisplay();
 
     // Opens the window and its renderer; nullptr with error set when there is no display
@@ -105,6 +107,10 @@ class Window {
     bool waitEvent(WindowEvent& event, int timeoutMs);
 
     bool isMinimized() const { return minimized_; }
+    // Whether the picture on show may have been lost since the last call (the window was
+    // uncovered, or its render device reset), so that the next frame must be presented
+    // even if it looks the same as the last. These events are not reported otherwise.
+    bool takePictureLost();
     bool isFullscreen() const;
     void toggleFullscreen();
 
@@ -129,6 +135,7 @@ class Window {
     bool videoStarted_ = false;
     bool minimized_ = false;
     bool composing_ = false;
+    bool pictureLost_ = false;
     int reportedWidth_ = 0, reportedHeight_ = 0;
 };
 

@@ -1,14 +1,22 @@
 #include "engine/scene/Application.h"
 
+#include <signal.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <thread>
 
 #include "engine/base/Log.h"
+#include "engine/base/ProcessStats.h"
 #include "engine/core/Clock.h"
+#include "engine/render/DeferredTexture.h"
+#include "engine/render/UnchangedFrameFilter.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -27,15 +35,33 @@ Window*& currentWindow() {
 // The longest step one frame may take: after a stall, timers catch up over a few frames.
 constexpr double kMaxFrameStep = 1.0;
 
+// Set by SIGUSR1: the loop then logs its frame counters (docs/benchmarks.md).
+volatile std::sig_atomic_t reportAsked = 0;
+
+extern "C" void askForReport(int) {
+    reportAsked = 1;
+}
+
+void logFrameCounters(const UnchangedFrameFilter& screen) {
+    logInfo("footprint", "%llu frames run, %llu presented, %llu unchanged; peak resident %ld kB",
+            static_cast<unsigned long long>(Director::getInstance()->getTotalFrames()),
+            static_cast<unsigned long long>(screen.framesPresented()),
+            static_cast<unsigned long long>(screen.framesSkipped()),
+            process::peakResidentKilobytes());
+}
+
 // Where the program stands in its life: the window may report a minimise twice, or a
 // quit while minimised, and each passage must run once.
 struct LifeState {
     bool running = true;
     bool inBackground = false;
+    bool firstFramePresented = false;
+    std::uint64_t presentedAtMinimise = 0;  // frames presented when the window went
+    std::uint64_t loopsAtMinimise = 0;      // director frames then
 };
 
 void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& window,
-              LifeState& life) {
+              UnchangedFrameFilter& screen, LifeState& life) {
     Director* director = Director::getInstance();
     TouchDispatcher& touches = director->getTouchDispatcher();
     switch (e.type) {
@@ -49,12 +75,22 @@ void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& windo
             break;
         case WindowEventType::Minimized:
             touches.cancelAllTouches();
+            life.presentedAtMinimise = screen.framesPresented();
+            life.loopsAtMinimise = director->getTotalFrames();
+            logInfo("footprint", "minimised after %llu frames presented",
+                    static_cast<unsigned long long>(life.presentedAtMinimise));
             if (!life.inBackground) {
                 life.inBackground = true;
                 delegate.applicationDidEnterBackground();
             }
             break;
         case WindowEventType::Restored:
+            logInfo(
+                "footprint", "restored: %llu frames presented and %llu run while minimised",
+                static_cast<unsigned long long>(screen.framesPresented() -
+                                                life.presentedAtMinimise),
+                static_cast<unsigned long long>(director->getTotalFrames() - life.loopsAtMinimise));
+            screen.invalidate();
             if (life.inBackground) {
                 life.inBackground = false;
                 delegate.applicationWillEnterForeground();
@@ -62,6 +98,7 @@ void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& windo
             break;
         case WindowEventType::Resized:
             director->setFrameSize(Size(static_cast<float>(e.width), static_cast<float>(e.height)));
+            screen.invalidate();
             break;
         case WindowEventType::MouseDown:
             if (e.button == MouseButton::Left)
@@ -96,7 +133,8 @@ void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& windo
 
 }  // namespace
 
-int Application::runWindowed(ApplicationDelegate& delegate, const std::string& title) {
+int Application::runWindowed(ApplicationDelegate& delegate, const std::string& title,
+                             const std::function<void()>& afterFirstFrame) {
     std::string error;
     std::unique_ptr<Window> window = Window::open(title, error);
     if (!window) {
@@ -105,13 +143,22 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
     }
     currentWindow() = window.get();
     Director* director = Director::getInstance();
-    director->useRenderer(&window->renderer());
+    // A frame that looks like the last one presented is neither rasterised nor presented.
+    UnchangedFrameFilter screen(window->renderer());
+    director->useRenderer(&screen);
     if (!delegate.applicationDidFinishLaunching()) {
         director->reset();
         director->useRenderer(nullptr);
         currentWindow() = nullptr;
         return 1;
     }
+    BackgroundDecoder decoder;
+    struct sigaction report {};
+    report.sa_handler = askForReport;
+    sigemptyset(&report.sa_mask);
+    report.sa_flags = SA_RESTART;
+    struct sigaction previousReport {};
+    sigaction(SIGUSR1, &report, &previousReport);
 
     const Clock& clock = Clock::get();
     double last = clock.monotonicSeconds();
@@ -119,13 +166,19 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
     while (life.running) {
         WindowEvent event;
         while (life.running && window->pollEvent(event))
-            dispatch(event, delegate, *window, life);
+            dispatch(event, delegate, *window, screen, life);
         if (!life.running)
             break;
+        if (window->takePictureLost())
+            screen.invalidate();
+        if (reportAsked) {
+            reportAsked = 0;
+            logFrameCounters(screen);
+        }
         if (window->isMinimized()) {
             // Nothing is drawn; wait for the window to come back instead of spinning.
             if (window->waitEvent(event, 200))
-                dispatch(event, delegate, *window, life);
+                dispatch(event, delegate, *window, screen, life);
             last = clock.monotonicSeconds();
             continue;
         }
@@ -133,13 +186,27 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
         const double dt = std::min(now - last, kMaxFrameStep);
         last = now;
         director->mainLoop(static_cast<float>(dt));
-        // Vsync paces most frames; this keeps the loop at the animation interval where
-        // the present returns at once.
+        if (!life.firstFramePresented && screen.framesPresented() > 0) {
+            life.firstFramePresented = true;
+            logInfo("footprint", "first frame presented %.0f ms after the process started",
+                    process::millisecondsSinceStart());
+            // The pictures of the screens to come are decoded while the first one shows;
+            // their first draw then only uploads them.
+            TextureCache::getInstance().setBackgroundDecoder(&decoder);
+            if (afterFirstFrame)
+                afterFirstFrame();
+        }
+        // Vsync paces presented frames; this keeps the loop at the animation interval
+        // where the present returns at once or the frame was not presented.
         const double spent = clock.monotonicSeconds() - now;
         const double wait = director->getAnimationInterval() - spent;
         if (wait > 0.001)
             std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
+    sigaction(SIGUSR1, &previousReport, nullptr);
+    logFrameCounters(screen);
+    TextureCache::getInstance().setBackgroundDecoder(nullptr);
+    decoder.stop();
     director->reset();
     director->useRenderer(nullptr);
     currentWindow() = nullptr;

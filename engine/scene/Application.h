@@ -23,13 +23,23 @@ class ApplicationDelegate {
 // The desktop frame loop: one window, the mouse as the finger, the wheel for scrolling.
 // Minimising is going to the background and restoring coming back; quitting goes to
 // the background first. While minimised the loop waits for events instead of drawing.
+//
+// Frames go to the window through an UnchangedFrameFilter: a frame that looks like the
+// last one presented is neither rasterised nor presented, so a still screen costs only
+// the building of its frames. After the first frame the pictures of the screens to come
+// are decoded on a worker thread (BackgroundDecoder). The log's "footprint" lines give
+// the time of the first frame and the frames presented while minimised
+// (docs/benchmarks.md).
 class Application {
   public:
     // Receives keyboard text and IME composition while an edit box wants them.
     using TextHandler = std::function<void(const WindowEvent&)>;
 
     // Opens the window, runs the loop until the player quits; returns the exit code.
-    static int runWindowed(ApplicationDelegate& delegate, const std::string& title);
+    // afterFirstFrame runs once, right after the first frame was presented: start-up
+    // work that the first picture need not wait for (opening the audio device).
+    static int runWindowed(ApplicationDelegate& delegate, const std::string& title,
+                           const std::function<void()>& afterFirstFrame = {});
 
     static void setTextHandler(TextHandler handler);
     // Asks the window for text input within a rectangle of design points (or stops it).

@@ -1,15 +1,24 @@
 #include "engine/scene/TextureCache.h"
 
+#include <atomic>
+
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/DeferredTexture.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/scene/Director.h"
 
 namespace engine {
 
 namespace {
+
 constexpr const char* kTag = "TextureCache";
-}
+
+// Pictures decoded from files, on whatever thread (deferred textures may be decoded by a
+// background decoder).
+std::atomic<std::uint64_t> loadCount{0};
+
+}  // namespace
 
 TextureCache& TextureCache::getInstance() {
     // Never destroyed: sprites released during static destruction may still ask.
@@ -73,13 +82,29 @@ std::shared_ptr<Texture> TextureCache::getTexture(const std::string& file) {
     if (failed_.count(file) != 0)
         return nullptr;
 
+    // A PNG whose header gives its size is decoded only when first drawn.
+    int width = 0, height = 0;
+    if (!full.empty() && Image::readPngSize(full, width, height)) {
+        auto texture = std::make_shared<DeferredTexture>(
+            width, height, full, [full](Image& out, std::string& why) {
+                if (!Image::load(full, out, why))
+                    return false;
+                loadCount.fetch_add(1, std::memory_order_relaxed);
+                return true;
+            });
+        if (decoder_ != nullptr)
+            decoder_->add(*texture);
+        textures_[full] = texture;
+        return texture;
+    }
+
     std::string error;
     Image image;
     if (full.empty()) {
         error = file + ": picture not found (resource root " +
                 FileUtils::getInstance().getResourceRoot() + ")";
     } else if (Image::load(full, image, error)) {
-        ++loads_;
+        loadCount.fetch_add(1, std::memory_order_relaxed);
     }
     if (image.empty()) {
         logError(kTag, "%s", error.c_str());
@@ -108,6 +133,20 @@ std::shared_ptr<Texture> TextureCache::addImage(const Image& image, const std::s
     textures_[key] = texture;
     failed_.erase(key);
     return texture;
+}
+
+std::uint64_t TextureCache::getLoadCount() const {
+    return loadCount.load(std::memory_order_relaxed);
+}
+
+void TextureCache::setBackgroundDecoder(BackgroundDecoder* decoder) {
+    decoder_ = decoder;
+    if (decoder_ == nullptr)
+        return;
+    for (const auto& [key, texture] : textures_) {
+        if (const auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get()))
+            decoder_->add(*deferred);
+    }
 }
 
 void TextureCache::removeAll() {

@@ -12,13 +12,20 @@
 
 namespace engine {
 
+class BackgroundDecoder;
 class NullRenderer;
 
 // Textures made from the game's picture files, one per file. A picture is found
-// through FileUtils, decoded with Image::load and uploaded to the director's renderer
-// the first time it is asked for; later requests for the same full path (whatever
-// relative name they use) share that texture. Texture sizes are known on every back
-// end, so sprites lay out the same headless.
+// through FileUtils the first time it is asked for; later requests for the same full
+// path (whatever relative name they use) share that texture. Texture sizes are known on
+// every back end, so sprites lay out the same headless.
+//
+// A PNG file is read only as far as its header at first: its texture is a
+// DeferredTexture of the size the header gives, whose pixels are decoded with Image::load
+// and uploaded by the first draw that rasterises it (never, in a headless run without
+// screenshots). A picture of another format is decoded and uploaded at once. With a
+// background decoder set, the pixels of every deferred texture are decoded on its worker
+// thread ahead of their first draw, which then only uploads them.
 //
 // Textures belong to the renderer they were made with. The cache notes that renderer
 // and starts over when the director's renderer changes (generation() then moves on),
@@ -28,7 +35,8 @@ class NullRenderer;
 //
 // A picture that cannot be found or decoded is reported once (an error naming the
 // file and what is wrong) and then answered with nullptr without further messages,
-// until removeAll().
+// until removeAll(). A PNG damaged after its header is reported, once, when it is first
+// drawn; its texture then draws nothing.
 //
 // Main thread only.
 class TextureCache {
@@ -55,7 +63,10 @@ class TextureCache {
     void removeAll();
     std::size_t getTextureCount() const { return textures_.size(); }
     // How many pictures were decoded from files since the process started.
-    std::uint64_t getLoadCount() const { return loads_; }
+    std::uint64_t getLoadCount() const;
+    // Hands the deferred textures cached now, and every one made from now on, to decoder
+    // (nullptr: none from now on). The decoder must outlive its use here.
+    void setBackgroundDecoder(BackgroundDecoder* decoder);
     // Changes whenever the cache starts over (removeAll or a new renderer), so that
     // holders of derived data (the sprite-frame cache) know to drop it as well.
     std::uint64_t generation() const { return generation_; }
@@ -71,7 +82,7 @@ class TextureCache {
     std::unordered_set<std::string> failed_;                              // names reported
     const Renderer* owner_ = nullptr;
     std::unique_ptr<NullRenderer> fallback_;
-    std::uint64_t loads_ = 0;
+    BackgroundDecoder* decoder_ = nullptr;
     std::uint64_t generation_ = 0;
 };
 

@@ -245,8 +245,8 @@ std::shared_ptr<Font> Font::open(const FontDescriptor& descriptor,
 }
 
 Font::~Font() {
-    for (auto& entry : rasterFaces_)
-        TTF_CloseFont(entry.second);
+    if (rasterFace_)
+        TTF_CloseFont(rasterFace_);
     if (metricsFace_)
         TTF_CloseFont(metricsFace_);
 }
@@ -269,20 +269,30 @@ bool Font::hasGlyph(char32_t codepoint) const {
 }
 
 TTF_Font* Font::faceAt(int pixelSize, std::string& error) const {
-    auto it = rasterFaces_.find(pixelSize);
-    if (it != rasterFaces_.end())
-        return it->second;
-    TTF_Font* face = TTF_OpenFontIndex(facePath_.c_str(), pixelSize, faceIndex_);
-    if (!face) {
-        error = facePath_ + ": cannot open at " + std::to_string(pixelSize) +
-                " pixels: " + TTF_GetError();
+    // One face serves every pixel size, set to the size asked for: an opened face of a
+    // CJK font holds megabytes of tables, and the glyph atlas keeps what was rasterised,
+    // so sizes seldom change.
+    if (rasterFace_ && rasterSize_ == pixelSize)
+        return rasterFace_;
+    if (!rasterFace_) {
+        TTF_Font* face = TTF_OpenFontIndex(facePath_.c_str(), pixelSize, faceIndex_);
+        if (!face) {
+            error = facePath_ + ": cannot open at " + std::to_string(pixelSize) +
+                    " pixels: " + TTF_GetError();
+            return nullptr;
+        }
+        // Light hinting snaps only vertically, so shapes keep their widths and scale
+        // smoothly between sizes.
+        TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+        rasterFace_ = face;
+    } else if (TTF_SetFontSize(rasterFace_, pixelSize) != 0) {
+        error =
+            facePath_ + ": cannot set " + std::to_string(pixelSize) + " pixels: " + TTF_GetError();
+        rasterSize_ = 0;
         return nullptr;
     }
-    // Light hinting snaps only vertically, so shapes keep their widths and scale
-    // smoothly between sizes.
-    TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
-    rasterFaces_.emplace(pixelSize, face);
-    return face;
+    rasterSize_ = pixelSize;
+    return rasterFace_;
 }
 
 bool Font::rasterize(char32_t codepoint, int pixelSize, GlyphBitmap& out,

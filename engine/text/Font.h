@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -108,7 +107,8 @@ class Font {
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
     _TTF_Font* metricsFace_ = nullptr;
     mutable std::unordered_map<char32_t, float> advances_;
-    mutable std::map<int, _TTF_Font*> rasterFaces_;
+    mutable _TTF_Font* rasterFace_ = nullptr;  // set to rasterSize_ pixels
+    mutable int rasterSize_ = 0;
 };
 
 // Fonts shared by descriptor name, so every label of "res/font.fnt" uses one face

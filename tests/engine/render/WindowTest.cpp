@@ -57,6 +57,21 @@ TEST(WindowDeathTest, NoDisplayIsReportedWithoutCrashing) {
         ::testing::ExitedWithCode(0), "");
 }
 
+// The probe's start of video is handed to the window that follows it (SDL connects to the
+// display once), and nothing of it is left once the window has gone.
+TEST(WindowTest, TheProbesStartOfVideoGoesWithTheWindow) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    engine::DisplayProbe probe = Window::probeDisplay();
+    ASSERT_TRUE(probe.available) << probe.reason;
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    std::string error;
+    auto window = Window::open("Lumora", error);
+    ASSERT_TRUE(window) << error;
+    window.reset();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    unsetenv("SDL_VIDEODRIVER");
+}
+
 // SDL's dummy video driver, chosen on purpose, stands in for a desktop. (Its "offscreen"
 // driver would do too, but renders through Mesa, which leaks under the leak checker.)
 class StandInWindowTest : public ::testing::Test {
@@ -193,6 +208,19 @@ TEST_F(StandInWindowTest, MinimiseAndRestoreAreReportedOncePerChange) {
     EXPECT_TRUE(window_->waitEvent(e, 1000));
     EXPECT_EQ(e.type, WindowEventType::Quit);
     EXPECT_FALSE(window_->waitEvent(e, 10));
+}
+
+TEST_F(StandInWindowTest, AnUncoveredWindowOrAResetSaysItsPictureIsLost) {
+    EXPECT_FALSE(window_->takePictureLost());
+    pushWindowEvent(SDL_WINDOWEVENT_EXPOSED);
+    EXPECT_EQ(next().text, "none") << "not an event of the engine's";
+    EXPECT_TRUE(window_->takePictureLost());
+    EXPECT_FALSE(window_->takePictureLost()) << "told once";
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_TARGETS_RESET;
+    push(reset);
+    EXPECT_EQ(next().text, "none");
+    EXPECT_TRUE(window_->takePictureLost());
 }
 
 TEST_F(StandInWindowTest, ResizeReportsTheNewPixelSizeOnce) {

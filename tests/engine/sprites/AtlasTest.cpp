@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "tests/engine/sprites/SpriteTestSupport.h"
@@ -194,4 +197,46 @@ TEST_F(AtlasTest, ANewRendererStartsTheCachesOver) {
     auto after = TextureCache::getInstance().getTexture("atlas/common_0.png");
     EXPECT_NE(after, before);
     EXPECT_EQ(cache.findSpriteFrame("hero.png")->getTexture(), after);
+}
+
+// Loading an index reads only its pages' headers; a page's pixels are decoded when a
+// sprite of it is first rasterised, and a page nothing draws costs no decoding at all.
+TEST_F(AtlasTest, APageIsDecodedWhenItsFirstFrameIsRasterised) {
+    ASSERT_NE(useSoftware(64, 64), nullptr);
+    TextureCache& textures = TextureCache::getInstance();
+    const std::uint64_t before = textures.getLoadCount();
+    ASSERT_TRUE(load());
+    EXPECT_EQ(textures.getLoadCount(), before);
+    EXPECT_EQ(
+        SpriteFrameCache::getInstance().getSpriteFrameByName("coin.png")->getTexture()->width(), 16)
+        << "sizes are known from the headers";
+
+    Scene* scene = runScene();
+    Sprite* hero = scene->addChild(Sprite::createWithSpriteFrameName("hero.png"));
+    hero->setPosition(32, 32);
+    EXPECT_EQ(textures.getLoadCount(), before);
+    drawFrame();
+    EXPECT_EQ(textures.getLoadCount(), before + 1) << "page 0 only";
+    EXPECT_TRUE(pixelNear(lastFrame(), 32, 32, Color4B(255, 0, 0, 255)));
+    drawFrame();
+    EXPECT_EQ(textures.getLoadCount(), before + 1);
+    EXPECT_TRUE(log->errors.empty()) << log->errors.front();
+}
+
+TEST_F(AtlasTest, APageDamagedAfterItsHeaderIsReportedWhenFirstDrawn) {
+    ASSERT_NE(useSoftware(64, 64), nullptr);
+    std::ifstream in(path("atlas/common_0.png"), std::ios::binary);
+    std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    writeText("atlas/common_0.png", png.substr(0, 40));
+    ASSERT_TRUE(load()) << "the header gives the size the frames are checked against";
+    Scene* scene = runScene();
+    scene->addChild(Sprite::createWithSpriteFrameName("hero.png"))->setPosition(32, 32);
+    drawFrame();
+    drawFrame();
+    int reports = 0;
+    for (const std::string& line : log->errors) {
+        reports += line.find(path("atlas/common_0.png") + ": cannot decode") != std::string::npos;
+    }
+    EXPECT_EQ(reports, 1);
+    EXPECT_TRUE(pixelNear(lastFrame(), 32, 32, Color4B(0, 0, 0, 255)));
 }

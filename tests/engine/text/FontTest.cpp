@@ -222,3 +222,28 @@ TEST(FontTest, RasterisedGlyphsSitOnTheBaseline) {
     ASSERT_TRUE(font.rasterize(U' ', 52, space, error)) << error;
     EXPECT_TRUE(space.empty());
 }
+
+// One face serves every pixel size: moving it between sizes must leave nothing of the
+// last size behind (metrics, hinting, cached outlines).
+TEST(FontTest, AGlyphIsTheSameWhateverSizesWereRasterisedBefore) {
+    std::string error;
+    std::shared_ptr<Font> fresh = Font::load(LUMORA_FONT_ASSETS "/font.fnt", error);
+    ASSERT_NE(fresh, nullptr) << error;
+    std::shared_ptr<Font> used = Font::load(LUMORA_FONT_ASSETS "/font.fnt", error);
+    ASSERT_NE(used, nullptr) << error;
+    engine::GlyphBitmap scratch;
+    for (int size : {16, 104, 31}) {
+        ASSERT_TRUE(used->rasterize(U'g', size, scratch, error)) << error;
+    }
+    for (char32_t cp : {U'g', U'あ', U'漢'}) {
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << unsigned(cp));
+        engine::GlyphBitmap want, got;
+        ASSERT_TRUE(fresh->rasterize(cp, 52, want, error)) << error;
+        ASSERT_TRUE(used->rasterize(cp, 52, got, error)) << error;
+        EXPECT_EQ(got.width, want.width);
+        EXPECT_EQ(got.height, want.height);
+        EXPECT_EQ(got.left, want.left);
+        EXPECT_EQ(got.top, want.top);
+        EXPECT_EQ(got.alpha, want.alpha);
+    }
+}
