@@ -134,6 +134,29 @@ const TextLayout& Label::getLayout() const {
     return layout_;
 }
 
+namespace {
+
+// The box around the quads that draw (those of letters with a page).
+Rect glyphBoxOf(const TextLayout& layout) {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (const LaidOutChar& c : layout.chars) {
+        if (!c.letter || c.quad.page < 0)
+            continue;
+        const Rect& r = c.quad.rect;
+        if (!any) {
+            x0 = r.getMinX(), x1 = r.getMaxX(), y0 = r.getMinY(), y1 = r.getMaxY();
+            any = true;
+        } else {
+            x0 = std::min(x0, r.getMinX()), x1 = std::max(x1, r.getMaxX());
+            y0 = std::min(y0, r.getMinY()), y1 = std::max(y1, r.getMaxY());
+        }
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+}  // namespace
+
 void Label::draw(RenderQueue& queue, const AffineTransform& transform,
                  const VisitState& displayed) {
     if (!font_ || layout_.chars.empty())
@@ -148,6 +171,17 @@ void Label::draw(RenderQueue& queue, const AffineTransform& transform,
         atlas->resolve(*font_, layout_, scale);
         resolvedScale_ = scale;
         resolvedAtlas_ = atlas;
+        glyphBox_ = glyphBoxOf(layout_);
+    }
+    // A label scrolled out of its list's clip draws nothing: skip its glyphs at once.
+    if (queue.currentClip()) {
+        const Rect& r = glyphBox_;
+        const Vec2 corners[4] = {transform.apply({r.getMinX(), r.getMinY()}),
+                                 transform.apply({r.getMaxX(), r.getMinY()}),
+                                 transform.apply({r.getMinX(), r.getMaxY()}),
+                                 transform.apply({r.getMaxX(), r.getMaxY()})};
+        if (queue.isClippedAway(corners))
+            return;
     }
     for (std::size_t i = 0; i < layout_.chars.size(); ++i) {
         const LaidOutChar& c = layout_.chars[i];

@@ -89,6 +89,7 @@ class Label : public Node {
     std::vector<Letter> letters_;
     float resolvedScale_ = -1;
     const void* resolvedAtlas_ = nullptr;
+    Rect glyphBox_;  // around every resolved glyph quad, in the label's space
 };
 
 }  // namespace engine

@@ -169,7 +169,10 @@ game_env=(env -i "PATH=$PATH" "LANG=C.UTF-8" "HOME=$tmp/home"
   "XDG_STATE_HOME=$tmp/home/.local/state" "XDG_CACHE_HOME=$tmp/home/.cache"
   "XDG_RUNTIME_DIR=$tmp/runtime" "DISPLAY=$DISPLAY" "SDL_VIDEODRIVER=x11"
   "SDL_AUDIODRIVER=dummy")
-for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS TSAN_OPTIONS; do
+# A sanitizer build's options, and its choice of SDL's own software drawing
+# (tests/window/CMakeLists.txt), go through.
+for name in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS TSAN_OPTIONS SDL_RENDER_DRIVER \
+  SDL_FRAMEBUFFER_ACCELERATION; do
   if [ -n "${!name:-}" ]; then
     game_env+=("$name=${!name}")
   fi

@@ -62,6 +62,32 @@ TEST_F(LabelTest, DrawsOneQuadPerVisibleLetterInOneBatch) {
     EXPECT_EQ(stats.drawCalls, 1);
 }
 
+// A label in a clipping node (a list's rows) draws only while some of it shows.
+TEST_F(LabelTest, DrawsNothingOnceScrolledOutOfItsClip) {
+    Scene* scene = runScene();
+    Node* list = scene->addChild(Node::create());
+    list->setContentSize({640, 400});
+    list->setPosition(0, 300);
+    list->setClippingEnabled(true);
+    Label* label = list->addChild(Label::createWithFont("font.fnt", "炎上"));
+    label->setAnchorPoint({0, 0});
+    const RenderStats& stats = director->getRenderer()->lastFrameStats();
+    struct Place {
+        float y;
+        int triangles;
+        const char* where;
+    };
+    const float h = label->getContentSize().height;
+    for (const Place& p :
+         {Place{100, 4, "inside"}, Place{400 + 2 * h, 0, "above the clip"},
+          Place{-3 * h, 0, "below the clip"}, Place{400 - h / 2, 4, "half in at the top"},
+          Place{-h / 2, 4, "half in at the bottom"}, Place{100, 4, "back inside"}}) {
+        label->setPosition(10, p.y);
+        advance(1.0f / 60.0f);
+        EXPECT_EQ(stats.triangles, p.triangles) << p.where;
+    }
+}
+
 TEST_F(LabelTest, MissingFontDrawsNothing) {
     auto label = Label::createWithFont("no-such-font.fnt", "text");
     EXPECT_EQ(label->getFont(), nullptr);
