@@ -265,6 +265,7 @@ std::span<const Command> commands() {
         {"events", "", &events},
         {"log", "", &log},
         {"audio", "", &audio},
+        {"frame-times", "[reset]", &frameTimes},
         {"help", "", &help},
         {"quit", "", &quit},
     };
