@@ -9,6 +9,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/text/GlyphAtlas.h"
@@ -159,6 +160,7 @@ json frameTimes(Session& session, Args& args) {
             {"longest_frame_of_switch", s.longestSinceSwitch},
             {"switches", times.switches().size() - 1},
             {"peak_resident_kb", s.peakResidentKb},
+            {"pictures_resident_kb", engine::TextureCache::getInstance().residentBytes() / 1024},
             {"glyph_pages", glyphPages()},
             {"peak_resident_after", s.peakResidentAfter},
             {"slowest", std::move(slowest)}};
