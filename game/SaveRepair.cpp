@@ -23,9 +23,10 @@ bool repairList(engine::KeyValueStore& store, const std::string& countKey,
         return false;
     }
     const int claimed = store.getIntegerForKey(countKey, 0);
-    // Walk no further than the store could hold.
-    const int limit = static_cast<int>(
-        std::min<long long>(std::max(claimed, 0), static_cast<long long>(store.keyCount())));
+    // Walk no further than the count, or than the store could hold. A negative count
+    // says nothing of the entries: they are counted, so that new ones never go over them.
+    const auto keys = static_cast<long long>(store.keyCount());
+    const int limit = static_cast<int>(claimed < 0 ? keys : std::min<long long>(claimed, keys));
     int stored = 0;
     while (stored < limit && store.hasKey(entryKey(stored))) {
         ++stored;

@@ -6,8 +6,9 @@ class KeyValueStore;
 
 // Checks what a save claims about itself before anything walks it: the count of each
 // list (the timeline, each follower's reply lines) against the entries really stored,
-// and the timeline timer against its range. A count beyond the stored entries becomes
-// the number of entries stored from 0 on, a negative one 0, a timer out of range its
+// and the timeline timer against its range. A count that is negative or beyond the
+// stored entries becomes the number of entries stored from 0 on (so a negative count
+// over stored entries never lets new ones overwrite them), a timer out of range its
 // nearest end. Each repair is logged as damaged content. The launch runs it once.
 namespace saveRepair {
 
