@@ -202,7 +202,9 @@ void Window::toggleFullscreen() {
     Uint32 flags = isFullscreen() ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (SDL_SetWindowFullscreen(window_, flags) != 0) {
         logWarning(kTag, "cannot switch fullscreen: %s", SDL_GetError());
+        return;
     }
+    logInfo(kTag, flags != 0 ? "fullscreen on" : "fullscreen off");
 }
 
 void Window::startTextInput(const Rect& inputRect) {
@@ -335,11 +337,6 @@ bool Window::translate(SDL_Event& sdl, WindowEvent& event) {
         case SDL_KEYDOWN:
             switch (sdl.key.keysym.sym) {
                 case SDLK_F11:
-                    // Held down, F11 would flip the window back and forth.
-                    if (sdl.key.repeat != 0) {
-                        return false;
-                    }
-                    toggleFullscreen();
                     event.key = WindowKey::F11;
                     break;
                 case SDLK_ESCAPE:
@@ -352,11 +349,51 @@ bool Window::translate(SDL_Event& sdl, WindowEvent& event) {
                 case SDLK_BACKSPACE:
                     event.key = WindowKey::Backspace;
                     break;
+                case SDLK_SPACE:
+                    event.key = WindowKey::Space;
+                    break;
+                case SDLK_UP:
+                    event.key = WindowKey::Up;
+                    break;
+                case SDLK_DOWN:
+                    event.key = WindowKey::Down;
+                    break;
+                case SDLK_LEFT:
+                    event.key = WindowKey::Left;
+                    break;
+                case SDLK_RIGHT:
+                    event.key = WindowKey::Right;
+                    break;
+                case SDLK_PAGEUP:
+                    event.key = WindowKey::PageUp;
+                    break;
+                case SDLK_PAGEDOWN:
+                    event.key = WindowKey::PageDown;
+                    break;
+                case SDLK_HOME:
+                    event.key = WindowKey::Home;
+                    break;
+                case SDLK_END:
+                    event.key = WindowKey::End;
+                    break;
+                case SDLK_1:
+                case SDLK_KP_1:
+                    event.key = WindowKey::Digit1;
+                    break;
+                case SDLK_2:
+                case SDLK_KP_2:
+                    event.key = WindowKey::Digit2;
+                    break;
+                case SDLK_3:
+                case SDLK_KP_3:
+                    event.key = WindowKey::Digit3;
+                    break;
                 default:
                     return false;
             }
             event.type = WindowEventType::KeyDown;
             event.repeat = sdl.key.repeat != 0;
+            event.alt = (sdl.key.keysym.mod & KMOD_ALT) != 0;
             event.composing = composing_;
             return true;
         case SDL_TEXTINPUT:

@@ -25,7 +25,24 @@ enum class WindowEventType {
     TextEditing,  // text, editStart, editLength: the IME composition so far ("" when it ends)
 };
 
-enum class WindowKey { F11, Escape, Return, Backspace };
+enum class WindowKey {
+    F11,
+    Escape,
+    Return,
+    Backspace,
+    Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Digit1,
+    Digit2,
+    Digit3,
+};
 enum class MouseButton { Left, Middle, Right, Other };
 
 // One input or window event, in the engine's terms. Positions are in output pixels with
@@ -41,6 +58,7 @@ struct WindowEvent {
     int width = 0, height = 0;
     WindowKey key = WindowKey::Escape;
     bool repeat = false;  // the key is held down and repeats
+    bool alt = false;     // an Alt key is held with it
     // An IME composition was in progress when the key came: a Return then confirms the
     // composition and is not a submit.
     bool composing = false;
@@ -98,9 +116,9 @@ class Window {
     SdlRenderer& renderer() { return *renderer_; }
 
     // Takes the next engine event off SDL's queue; false when there is none. Events that
-    // mean nothing to the engine are skipped. Handled here on the way: F11 switches
-    // desktop fullscreen (its KeyDown is still reported, after the switch), and a render
-    // reset rebuilds the renderer's textures.
+    // mean nothing to the engine are skipped. Handled here on the way: a render reset
+    // rebuilds the renderer's textures. (F11 and Alt+Enter are reported as keys; the
+    // frame loop switches fullscreen for them.)
     bool pollEvent(WindowEvent& event);
     // As pollEvent, but waits up to timeoutMs for an event: the way to sleep while
     // minimised.

@@ -27,6 +27,11 @@ Application::TextHandler& textHandler() {
     return handler;
 }
 
+Application::KeyHandler& keyHandler() {
+    static Application::KeyHandler handler;
+    return handler;
+}
+
 Window*& currentWindow() {
     static Window* window = nullptr;
     return window;
@@ -116,12 +121,13 @@ void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& windo
             touches.mouseWheel(director->convertToGL(e.position), e.wheel.y);
             break;
         case WindowEventType::KeyDown:
-            if (e.key == WindowKey::F11 && !e.repeat) {
-                window.toggleFullscreen();
+            if (Application::isFullscreenKey(e)) {
+                // Held down, the key would flip the window back and forth.
+                if (!e.repeat)
+                    window.toggleFullscreen();
                 break;
             }
-            if (textHandler())
-                textHandler()(e);
+            Application::dispatchKey(e);
             break;
         case WindowEventType::TextInput:
         case WindowEventType::TextEditing:
@@ -215,6 +221,23 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
 
 void Application::setTextHandler(TextHandler handler) {
     textHandler() = std::move(handler);
+}
+
+void Application::setKeyHandler(KeyHandler handler) {
+    keyHandler() = std::move(handler);
+}
+
+bool Application::isFullscreenKey(const WindowEvent& event) {
+    return event.type == WindowEventType::KeyDown &&
+           (event.key == WindowKey::F11 || (event.key == WindowKey::Return && event.alt));
+}
+
+bool Application::dispatchKey(const WindowEvent& event) {
+    if (textHandler()) {
+        textHandler()(event);
+        return true;
+    }
+    return keyHandler() && keyHandler()(event);
 }
 
 void Application::startTextInput(float x, float y, float width, float height) {

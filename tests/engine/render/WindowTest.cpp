@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "tests/engine/render/LogCapture.h"
 
@@ -98,10 +99,11 @@ class StandInWindowTest : public ::testing::Test {
         e.window.event = what;
         push(e);
     }
-    void pushKey(SDL_Keycode key, bool repeat = false) {
+    void pushKey(SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat ? 1 : 0;
         push(e);
     }
@@ -275,7 +277,7 @@ TEST_F(StandInWindowTest, MouseEventsCarryButtonAndPosition) {
     EXPECT_EQ(wheel.position, engine::Vec2(7, 9));
 }
 
-TEST_F(StandInWindowTest, KeysOfInterestAndF11SwitchesFullscreen) {
+TEST_F(StandInWindowTest, KeysOfInterestAreReportedAndFullscreenIsTheLoopsToSwitch) {
     pushKey(SDLK_a);  // not ours
     pushKey(SDLK_ESCAPE);
     pushKey(SDLK_BACKSPACE, /*repeat=*/true);
@@ -288,24 +290,39 @@ TEST_F(StandInWindowTest, KeysOfInterestAndF11SwitchesFullscreen) {
     EXPECT_EQ(enter.key, engine::WindowKey::Return);
     EXPECT_EQ(next().text, "none");
 
-    // A fullscreen switch also resizes the window; keys are what counts here.
-    auto keysAfterF11 = [&](bool repeat) {
-        pushKey(SDLK_F11, repeat);
-        int keys = 0;
-        for (WindowEvent e; window_->pollEvent(e);) {
-            if (e.type == WindowEventType::KeyDown) {
-                EXPECT_EQ(e.key, engine::WindowKey::F11);
-                ++keys;
-            }
-        }
-        return keys;
+    const std::pair<SDL_Keycode, engine::WindowKey> keys[] = {
+        {SDLK_SPACE, engine::WindowKey::Space},       {SDLK_UP, engine::WindowKey::Up},
+        {SDLK_DOWN, engine::WindowKey::Down},         {SDLK_LEFT, engine::WindowKey::Left},
+        {SDLK_RIGHT, engine::WindowKey::Right},       {SDLK_PAGEUP, engine::WindowKey::PageUp},
+        {SDLK_PAGEDOWN, engine::WindowKey::PageDown}, {SDLK_HOME, engine::WindowKey::Home},
+        {SDLK_END, engine::WindowKey::End},           {SDLK_1, engine::WindowKey::Digit1},
+        {SDLK_KP_2, engine::WindowKey::Digit2},       {SDLK_3, engine::WindowKey::Digit3},
     };
-    ASSERT_FALSE(window_->isFullscreen());
-    EXPECT_EQ(keysAfterF11(false), 1);
+    std::vector<engine::WindowKey> wanted, got;
+    for (const auto& [sdl, key] : keys) {
+        pushKey(sdl);
+        wanted.push_back(key);
+    }
+    for (WindowEvent e; window_->pollEvent(e);) {
+        if (e.type == WindowEventType::KeyDown)
+            got.push_back(e.key);
+    }
+    EXPECT_EQ(got, wanted);
+
+    // F11 and Alt+Enter are keys like the others here: the frame loop switches the
+    // window for them (once; a held key repeats and is left alone). Switching here too
+    // would undo the loop's switch.
+    pushKey(SDLK_F11);
+    pushKey(SDLK_RETURN, false, KMOD_LALT);
+    WindowEvent f11 = next(), altEnter = next();
+    EXPECT_EQ(f11.key, engine::WindowKey::F11);
+    EXPECT_TRUE(altEnter.alt);
+    EXPECT_EQ(altEnter.key, engine::WindowKey::Return);
+    EXPECT_FALSE(enter.alt);
+    EXPECT_FALSE(window_->isFullscreen()) << "reporting a key switches nothing";
+    window_->toggleFullscreen();
     EXPECT_TRUE(window_->isFullscreen());
-    EXPECT_EQ(keysAfterF11(true), 0) << "a held F11 must not flip the window back and forth";
-    EXPECT_TRUE(window_->isFullscreen());
-    EXPECT_EQ(keysAfterF11(false), 1);
+    window_->toggleFullscreen();
     EXPECT_FALSE(window_->isFullscreen());
 }
 
