@@ -5,6 +5,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/WindowPlacement.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -107,7 +108,15 @@ class Window {
     // Opens the window and its renderer; nullptr with error set when there is no display
     // or SDL fails. Sets the SDL hints the game needs and stops text input, which SDL
     // starts on (edit boxes call startTextInput while they have focus).
-    static std::unique_ptr<Window> open(const std::string& title, std::string& error);
+    //
+    // remembered, when given, is where the window was at the last quit: its size is
+    // taken (within the display's usable area), and its position too when the window
+    // would show on one of the current displays; else it opens centred.
+    static std::unique_ptr<Window> open(const std::string& title, std::string& error,
+                                        const std::optional<WindowPlacement>& remembered = {});
+    // Where the window is now, in desktop units; nothing while it is full screen or
+    // minimised (those are not places to come back to).
+    std::optional<WindowPlacement> placement() const;
 
     ~Window();
     Window(const Window&) = delete;
@@ -155,6 +164,7 @@ class Window {
     bool composing_ = false;
     bool pictureLost_ = false;
     int reportedWidth_ = 0, reportedHeight_ = 0;
+    std::optional<WindowPlacement> windowed_;  // where the window was before full screen
 };
 
 }  // namespace engine

@@ -41,6 +41,10 @@ class Application {
     static int runWindowed(ApplicationDelegate& delegate, const std::string& title,
                            const std::function<void()>& afterFirstFrame = {});
 
+    // The file the window's size and position are kept in across launches ("" to keep
+    // none): read when the window opens, written when the player quits.
+    static void setWindowPlacementFile(const std::string& file);
+
     static void setTextHandler(TextHandler handler);
     // Receives the keys no edit box takes (the game's keyboard controls).
     // Returns whether the key did something.

@@ -276,6 +276,15 @@ if seen '^E/'; then
   fail "the game logged errors: $(grep -a '^E/' "$log" | head -n 5)"
 fi
 
+# The window's place, kept for the next launch in the XDG state directory.
+placement="$tmp/home/.local/state/lumora/window.txt"
+[ -f "$placement" ] || fail "the window's size and place were not kept in $placement"
+grep -qE '^-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+$' "$placement" ||
+  fail "$placement does not hold \"x y width height\": $(cat "$placement")"
+read -r _ _ kept_width kept_height <"$placement"
+[ "$kept_width" -eq "$win_width" ] && [ "$kept_height" -eq "$win_height" ] ||
+  fail "kept ${kept_width}x$kept_height, the window was ${win_width}x$win_height"
+
 # What the windowed run left in the save store, read by the headless game.
 replies=$(printf '%s\n' 'get show_opening' 'get time_line0' 'get user_name' 'get user_icon' \
   'get background_time' | "${game_env[@]}" "$lumora" --headless --save-dir "$tmp/save" \

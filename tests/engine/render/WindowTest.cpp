@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "tests/engine/render/LogCapture.h"
@@ -354,6 +357,54 @@ TEST_F(StandInWindowTest, TextInputIsOffUntilAskedAndCompositionsArriveWhole) {
 
     window_->stopTextInput();
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowPlacementTest, APlaceOffEveryDisplayIsNotRestored) {
+    const std::vector<engine::Rect> displays = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        engine::WindowPlacement place;
+        bool shown;
+    } const cases[] = {
+        {{100, 50, 500, 900}, true},    {{2000, 100, 500, 900}, true},  // the second display
+        {{3300, 100, 500, 900}, false},  // right of both (a display since unplugged)
+        {{100, -200, 500, 900}, false},  // title bar above the top
+        {{-480, 10, 500, 900}, true},    // mostly off the left, its right end grabbable
+        {{100, 1070, 500, 900}, true},   // the top 10 units still show
+        {{100, 1080, 500, 900}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.place.x) + "," + std::to_string(c.place.y));
+        EXPECT_EQ(engine::isOnAnyDisplay(c.place, displays), c.shown);
+    }
+    EXPECT_FALSE(engine::isOnAnyDisplay({0, 0, 500, 900}, {})) << "no display at all";
+}
+
+TEST(WindowPlacementTest, ThePlaceIsWrittenAndReadBackAndABrokenFileIsNamed) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumora-placement-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path file = dir / "lumora" / "window.txt";
+    std::string error;
+    EXPECT_FALSE(engine::readWindowPlacement(file, error).has_value());
+    EXPECT_EQ(error, "") << "never saved is no error";
+    ASSERT_TRUE(engine::writeWindowPlacement(file, {-20, 35, 480, 852}, error)) << error;
+    const std::optional<engine::WindowPlacement> back = engine::readWindowPlacement(file, error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(back->x, -20);
+    EXPECT_EQ(back->y, 35);
+    EXPECT_EQ(back->width, 480);
+    EXPECT_EQ(back->height, 852);
+    for (const char* broken : {"10 20 0 852\n", "10 20 480\n", "a b c d\n", "1 2 3 4 5\n"}) {
+        std::ofstream(file, std::ios::trunc) << broken;
+        error.clear();
+        EXPECT_FALSE(engine::readWindowPlacement(file, error).has_value()) << broken;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
