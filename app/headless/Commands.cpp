@@ -281,6 +281,7 @@ std::span<const Command> commands() {
         {"events", "", &events},
         {"log", "", &log},
         {"audio", "", &audio},
+        {"frame-times", "[reset]", &frameTimes},
         {"help", "", &help},
         {"quit", "", &quit},
     };
