@@ -92,15 +92,15 @@ reply hello_cold -> latte image=latte_rabbit.jpg
 
 choices latte
 - cool -> latte_cute
-  > かわいい！飲むのがもったいない
+  > かわいい！ねこ？飲むのがもったいない
 - warm -> latte_cat
   > うさぎ……？ねこに見える
   | うさぎ……？ごめん、ねこに見える（笑）
 - hot -> latte_anyone
-  > それくらい、誰でも描けません？
+  > ねこ？それくらい、誰でも描けません？
 
 reply latte_cute -> regulars
-| でしょう！……って、自分で言っちゃった。
+| でしょう！……って、自分で言っちゃった。うさぎなんですけどね（笑）
 | 一年前は、ハートすら描けなかったんですよ。毎朝、練習用に一杯だけ描いてます。
 
 reply latte_cat -> regulars
@@ -108,7 +108,7 @@ reply latte_cat -> regulars
 | もうねこでいいです。今日からねこです。
 
 reply latte_anyone -> regulars
-| ……そうかもしれないです。
+| ……うさぎ、です。そうかもしれないです、誰でも描けるかも。
 | でも、毎朝一杯ずつ練習して、やっとここまで来たので。
 | ちょっとだけ、褒めてもらえたら嬉しかったな。
 
@@ -486,7 +486,7 @@ reply matome_ad -> tomorrow
 | ……見ちゃいました、コメント欄。
 | お店の場所まで書いてあって、「明日行って確かめてくる」って人まで。
 
-reply matome_more -> tomorrow
+reply matome_more -> tomorrow special=address
 | 有名になりたかったわけじゃないんです。
 | 毎朝来てくれる人が、毎朝来てくれたら、それでよかったのに。
 
@@ -533,6 +533,11 @@ special photo_blurred
 special photo_raw
 - image=party_photo.jpg rt=520 fav=1840 detail=photo_thread | 一周年パーティー、ありがとうございました！みんなの笑顔、全部のせちゃいます☆ こもれび珈琲は、こんなに愛されてます！
 - mob=tokutei | 手前のテーブル、カード写ってる。名義まで読める
+
+# A provoking reply's own event: the crowd posts where the café is.
+special address
+- mob=tokutei | 例のカフェ、駅裏のここ。営業時間も貼っとく。明日、確かめに行く人いる？
+- mob=yaji_a | 行ってきた。シャッター半分閉まってた
 
 special clear_morning
 - fav=38 | 今日も開店しました。いつもの席に、いつもの人。いつものラテは、ねこの顔。

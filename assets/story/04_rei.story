@@ -303,7 +303,7 @@ reply script_read -> dm
 | 泣ける話……。いいですね。数字と涙があれば、売れます。
 | ……自分で言って、少し寒くなりました。元受講生の方から、DMが来ているんです。
 
-reply script_more -> dm
+reply script_more -> dm special=claim
 | 1000万……。いいですね。次の画像は、その数字で作ります。
 | ……作ります、と言ってしまいました。元受講生の方からDMが来ている、この日に。
 
@@ -522,6 +522,11 @@ choices goodbye
 
 special results
 - image=rei_dashboard.jpg rt=210 fav=880 detail=results_thread | 受講生の実績です。月収28万→312万（Aさん）、24万→190万（Bさん）、31万→420万（Cさん）。次は、あなたの番です。
+
+# A provoking reply's own event: the income claim the player asked for.
+special claim
+- image=rei_dashboard.jpg rt=390 fav=1500 | 【ご報告】受講生のDさん、ついに月収1000万円を達成しました。人生は、決断した日から変わります。次は、あなたの番です。
+- mob=expert | 月収1000万の根拠となる画像、先月の「312万」と余白の形が同じですね。一般論ですが
 
 special exposed
 - mob=jukousei rt=2200 fav=4100 detail=exposed_thread | REIさんの「受講生の実績」、三枚並べてみました。日付と名前以外、ピクセル単位で同じです。僕も受講生でした

@@ -301,7 +301,7 @@ reply hunt_stop -> dox
 | やめない。間違いは、間違いだ。
 | ……ただ、住所は、出さないでおく。そこまでは、たぶん、違う。
 
-reply hunt_go -> dox
+reply hunt_go -> dox special=store_dox
 | スクショ二十枚。店の写真。営業時間。
 | 住所は……出した。誰かが、もう店の前の写真を上げてる。
 
@@ -520,6 +520,11 @@ choices goodbye
 special old_posts
 - mob=tokutei rt=4100 fav=6200 detail=old_thread | 【発掘】正論パトロール氏、八年前の別アカウントがこちら。アイコンが同じ。同級生の容姿をネタにした投稿多数
 - mob=classmate | ……この投稿、覚えてる
+
+# A provoking reply's own event: the shop's address goes up.
+special store_dox
+- rt=260 fav=410 | 【拡散希望】八年前に客を笑いものにしていた店主の店。住所と営業時間はこちら。許すかどうかは、各自で判断を
+- mob=tokutei | 店の前、いま撮ってきた。のれん出てる
 
 special clear_sleep
 - fav=30 | 今夜は、誰も引用しなかった。寝る。

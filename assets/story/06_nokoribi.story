@@ -45,8 +45,8 @@ choices who
 - cool -> who_listen
   > ……見てたって、どういうこと？
 - warm -> who_ask
-  > 誰？
-  | 誰？なんでメールなんか。
+  > 誰？ストーカー？
+  | 誰？ストーカー？ちょっと怖いんだけど（笑）
 - hot -> who_so
   > だから何？燃えるほうが悪いでしょ
   | だから何？燃えるほうが悪いでしょ。
@@ -70,7 +70,7 @@ choices watched
 - cool -> watched_how
   > どこから見てたの？
 - warm -> watched_how
-  > 五人って、知ってるんだ
+  > 五人も燃えて、見ものだったでしょ
 - hot -> watched_proud
   > よく見てるね。全部、わたしがやった
   | よく見てるね。そう、全部わたしがやった。
@@ -107,7 +107,7 @@ choices after_fire
 - cool -> after_listen
   > それから、どうしてたの？
 - warm -> after_listen
-  > 今は、大丈夫なの？
+  > その写真、今も検索すると出てくるの？
 - hot -> after_whine
   > 昔の話を、今さらされても
 
@@ -125,19 +125,22 @@ choices name
 - cool -> name_ask
   > わたしを、見つけた？
 - warm -> name_ask
-  > どうして、わたしにメールを？
+  > で、わたしに何の用？暇なの？
 - hot -> name_threat
   > 脅し？通報するよ
 
 reply name_ask -> date
 | きみのIDを見て、思い出した子がいる。
 | ほむ、って呼ばれてた子。
-| 返信の書き方が、似てた。文の終わりに、かならず「！」をつけるくせ。
+| カフェの人のうさぎのラテを、きみは、ねこって言った。
+| ほむも、屋上の雲を、うさぎかねこかって書いてた。
+| それと、いちばんとがった文のあとに、（笑）ってつけるくせ。
 
 reply name_threat -> date
 | 脅しじゃない。通報してもいいよ。
 | ただ、きみのIDを見て、思い出した子がいる。
 | ほむ、って呼ばれてた子。
+| うさぎのラテを、ねこって言うところが、同じだった。
 
 choices date
 - cool -> date_remember
@@ -220,9 +223,9 @@ reply drafts_read -> after_drafts
 
 choices after_drafts
 - cool -> ask_listen
-  > それで、何が言いたいの
-- warm -> ask_listen
   > ……続けて
+- warm -> ask_listen
+  > それで、何が言いたいの
 - hot -> ask_mock
   > 謝ったから許せって？
 
@@ -260,12 +263,13 @@ reply ember_never -> goodbye
 | のこりび、って名前、燃えたあとに残る火のこと。
 | きみのは、まだ、大きいままなんだね。
 
+# The goodbye colours what the quiet accounts post when the mail clears.
 choices goodbye
 - end special=clear_quiet
   > 話してくれて、ありがとう
-- end special=clear_quiet
+- end special=clear_bye
   > さようなら、のこりび
-- end special=clear_quiet
+- end special=clear_cold
   > 二度と、メールしてこないで
 
 # ---- Special tmeets --------------------------------------------------------------------
@@ -273,6 +277,12 @@ choices goodbye
 special clear_quiet
 - mob=rom | 今日は、タイムラインで誰も燃えていない。めずらしい夜
 - mob=nanashi | なにも起きなかった日のことは、誰もまとめない
+
+special clear_bye
+- mob=rom | 今日は、タイムラインで誰も燃えていない。誰かが、誰かに、さようならを言った気がする
+
+special clear_cold
+- mob=rom | 今夜は、誰も燃えていない。それだけ
 
 # Posted when she appears: only the quiet observer notices.
 special arrival release
