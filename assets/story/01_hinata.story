@@ -375,6 +375,9 @@ reply photo_raw -> critics special=photo_raw
 | 載せちゃいました！もう、いいねが付きはじめてる……！
 | ……あれ、知らない人からリプ。「秘伝って、ただのはちみつ生姜でしょ」「この客、サクラ？」って。
 
+# The late fork: answering the critics with the truth keeps it quiet (she confesses, talks
+# to ミナミ, writes an apology); shrugging them off spreads it (she argues back, the
+# aggregator picks it up, strangers come to film the shop, ミナミ writes to her).
 choices critics
 - cool -> critics_truth
   > 気にしないで。本当のことを書けばいい
@@ -390,10 +393,10 @@ reply critics_truth -> confess
 | 「ただのはちみつ生姜で記念メニューとか」「写真の客、サクラでしょ」って。
 | 本当のこと……。わたし、何を書けばいいんだろう。
 
-reply critics_ignore -> confess
+reply critics_ignore -> counter
 | スルー……できるかな。知らない人から、リプが止まらなくて。
 | 「ただのはちみつ生姜」「サクラ乙」って。
-| ……はちみつ生姜なのは、本当なんです。おばあちゃんのノートのとおりの。
+| ……一個だけ、言い返したくなってます。「来てから言ってください」って。
 
 reply blocked_fake
 | サクラなんて、いません。みんな、本当に来てくれたんです。
@@ -457,17 +460,40 @@ choices apology
   > 謝ったら負けだよ
   | 謝ったら負けだよ。認めたら、もっと叩かれる。
 
-reply apology_good -> matome
+reply apology_good -> tomorrow
 | ありがとうございます。何回も書き直しました。
 | 上手な文じゃないけど、お店で話すみたいに書きました。
 
-reply apology_long -> matome
+reply apology_long -> tomorrow
 | 謝りすぎ……かな。何に謝ればいいのか、わからなくなってきて。
 | 全部に謝っちゃいました。
 
-reply apology_never -> matome
+reply apology_never -> tomorrow
 | 負け……。勝ち負けなのかな、これ。
 | 下書きのまま、消しました。何も出してないです。
+
+# -- the spreading branch: four exchanges --
+
+choices counter
+- cool -> counter_hold
+  > 言い返すのは、一晩寝てからにしよう
+- warm -> counter_once
+  > 一個だけなら、言い返してもいいって
+- hot -> counter_all
+  > 全員に言い返そう。黙ったら負け
+  | 全員に言い返そう。黙ってたら、認めたことになるよ。
+
+reply counter_hold -> matome
+| ……一晩。そうですね、今の気持ちで書いたら、きっとひどい文になる。
+| 寝る前に、知り合いから連絡が来ました。まとめサイトに、お店が載ってるって。
+
+reply counter_once -> matome special=counter_post
+| 一個だけ、書きました。「来てから言ってください」。
+| ……その一個が、いちばん回ってます。知り合いから、まとめサイトに載ってるって連絡が。
+
+reply counter_all -> matome special=counter_post
+| 全部は無理だったけど、十個くらい返しました。返すたびに、知らない人が増えていく。
+| 知り合いから、まとめサイトにお店が載ってるって連絡が来ました。
 
 choices matome
 - cool -> matome_forget
@@ -478,17 +504,65 @@ choices matome
   > どうせなら、もっと燃やして有名になろ
   | どうせなら、もっと燃やして有名になっちゃえば？炎上商法ってやつ。
 
-reply matome_forget -> tomorrow
-| まとめサイトに載ってるって、知り合いから連絡が来ました。
+reply matome_forget -> crowd
 | すぐ忘れられる……ですよね。忘れられたいです、今は。
+| ――――
+| 今朝、お店の前に知らない人が三人。スマホを、こっちに向けてます。
 
-reply matome_ad -> tomorrow
+reply matome_ad -> crowd
 | ……見ちゃいました、コメント欄。
 | お店の場所まで書いてあって、「明日行って確かめてくる」って人まで。
+| ――――
+| 本当に、来ました。今朝、お店の前に知らない人が三人。スマホを、こっちに向けてます。
 
-reply matome_more -> tomorrow special=address
+reply matome_more -> crowd special=address
 | 有名になりたかったわけじゃないんです。
 | 毎朝来てくれる人が、毎朝来てくれたら、それでよかったのに。
+| ――――
+| 今朝、お店の前に知らない人が三人。住所、誰かが貼ったみたいです。
+
+choices crowd
+- cool -> crowd_close
+  > 今日は、閉めてもいいと思う
+- warm -> crowd_film
+  > 撮られてるとこ、撮り返して上げちゃえ
+- hot -> crowd_serve
+  > 来た人に、秘伝シロップ売りつけよう
+  | 来た人に、秘伝シロップ売りつけちゃえ。炎上商法だよ。
+
+reply crowd_close -> minami_text
+| ……臨時休業の紙を貼りました。手書きの字が、ちょっと震えてる。
+| ミナミさんからメッセージが来ました。「お店、大丈夫？写真のことは、あとで話そう」。
+
+reply crowd_film -> minami_text
+| 撮り返すなんて、できないです。わたし、お客さんを撮って、こうなったのに。
+| ミナミさんからメッセージが来てました。「写真のこと、あとで話そう」。
+
+reply crowd_serve -> minami_text
+| 売りつけ……。その人たち、飲まずに写真だけ撮って帰りました。
+| ミナミさんからメッセージ。「写真のこと、あとで話そう」。
+
+choices minami_text
+- cool -> mtext_sorry
+  > 会って、ちゃんと謝ろう
+- warm -> mtext_ask
+  > ミナミさん、怒ってるのかな？
+- hot -> mtext_ignore
+  > 今は返さなくていいよ、面倒だし
+
+reply mtext_sorry -> tomorrow
+| はい。明日の朝、開店前に会ってもらえないか、返しました。
+| 「いいよ」って、すぐに。
+
+reply mtext_ask -> tomorrow
+| 怒ってる……と思います。怒って、当たり前です。
+| 「明日、会えますか」とだけ返しました。
+
+reply mtext_ignore -> tomorrow
+| ……返さないのは、もっとだめな気がして。
+| 「ごめんなさい」とだけ、返しました。既読は、まだつかない。
+
+# -- both branches end here --
 
 choices tomorrow
 - cool -> tomorrow_open
@@ -502,7 +576,7 @@ choices tomorrow
 
 reply tomorrow_open -> goodbye
 | 開けます。シャッターを開けるのが、まだ楽しいうちは。
-| ミナミさんと話して、決めました。今日は、ここまで。ありがとうございました。
+| ミナミさんにも、ちゃんと会って話します。今日は、ここまで。ありがとうございました。
 
 reply tomorrow_close -> goodbye
 | ……考えます。今日は、もう何も考えられないけど。
@@ -538,6 +612,10 @@ special photo_raw
 special address
 - mob=tokutei | 例のカフェ、駅裏のここ。営業時間も貼っとく。明日、確かめに行く人いる？
 - mob=yaji_a | 行ってきた。シャッター半分閉まってた
+
+special counter_post
+- rt=880 fav=150 | 来てから言ってください。うちのシロップは、毎朝ちゃんと煮てます。
+- mob=matome | 【悲報】カフェ店主、批判に「来てから言ってください」と応戦　火に油
 
 special clear_morning
 - fav=38 | 今日も開店しました。いつもの席に、いつもの人。いつものラテは、ねこの顔。
