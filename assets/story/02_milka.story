@@ -500,22 +500,96 @@ reply blocked_fake
 | ……そっか。[NAME]も、そう思うんだ。
 | もういい。ブロックするね。ばいばい。
 
+# The late fork: telling タケ the truth keeps it among the three of them; using him
+# spreads it (he is dragged in, the clip is remixed, the shop where she works is found).
 choices take
 - cool -> take_honest
   > タケさんには、本当のこと話そう
-- warm -> take_honest
-  > タケさん、なんて言ってるの？
-- hot -> take_use
+- warm -> take_use
   > タケさんに、かばう投稿してもらいなよ
   | タケさんに、かばう投稿してもらいなよ。古参が言えば、流れ変わるって。
+- hot -> take_fight
+  > タケさんに、アンチと戦ってもらおう
+  | タケさんに、アンチと戦ってもらいなよ。古参が殴り返せば、流れ変わるって。
 
 reply take_honest -> stream_sorry
 | タケさんのメッセージ、開けた。「足、本当に大丈夫？それだけ知りたい」って。
 | 一番最初に、それなんだよ。……泣いた。
 
-reply take_use -> stream_sorry
+reply take_use -> take_hit special=take_post
 | タケさんに頼んだら、「ミルカのことは信じてる」って投稿してくれた。
 | そしたら、タケさんまで叩かれはじめちゃった。
+
+reply take_fight -> take_hit special=take_post
+| タケさん、アンチの人たちに一人ずつ返信してる。
+| ……タケさんの会社まで、探されはじめてる。
+
+# -- the spreading branch: three exchanges --
+
+choices take_hit
+- cool -> hit_stop
+  > タケさんに、もうやめてって言おう
+- warm -> hit_watch
+  > タケさん、どこまで戦えるかな
+- hot -> hit_more
+  > タケさんの熱さ、配信でネタにしよ
+  | タケさんの熱さ、配信でネタにしちゃおう。「最強の古参」って。
+
+reply hit_stop -> remix
+| 言った。「もういいよ、ありがとう」って。タケさんからは「わかった」だけ。
+| その間に、切り抜きの新しいのが出てた。転ぶところだけ、変な効果音つきで。
+
+reply hit_watch -> remix
+| どこまで……。タケさん、会社のアカウントまで見つけられちゃった。
+| その間に、切り抜きの新しいのが出てた。転ぶところだけ、変な効果音つきで。
+
+reply hit_more -> remix
+| ネタ……にはできないよ。タケさん、会社まで探されてるのに。
+| しかも、切り抜きの新しいのが出てた。転ぶところだけ、音楽つきのリミックス。
+
+choices remix
+- cool -> remix_off
+  > 見なくていい。通知、切ろう
+- warm -> remix_count
+  > それ、何回再生されてる？
+- hot -> remix_ride
+  > いっそ、そのリミックスで踊ろうよ
+  | いっそ、そのリミックスで踊っちゃおう。ネタにしたもん勝ちだよ。
+
+reply remix_off -> found
+| 通知、切った。静か。……静かすぎて、逆にこわい。
+| コンビニの店長から電話が来た。「お店の前に、知らない人が来てる」って。
+
+reply remix_count -> found
+| 八十万回。ミルカの配信、全部足しても、そんなにいかない。
+| ……コンビニの店長から電話。「お店の前に、知らない人が来てる」って。
+
+reply remix_ride -> found
+| 踊れないよ。足、痛いことになってるんだから。
+| そのとき、コンビニの店長から電話が来た。「お店の前に、知らない人が来てる」って。
+
+choices found
+- cool -> found_rest
+  > バイト、しばらく休ませてもらおう
+- warm -> found_who
+  > 誰がバラしたんだろうね、場所
+- hot -> found_go
+  > 店に来た人と、写真撮ってあげなよ
+  | 店に来た人と、写真撮ってあげなよ。ファンサだと思えば。
+
+reply found_rest -> last_stream
+| 店長、「しばらく休んでいい」って。怒ってなかった。……それが、いちばんこたえた。
+| 今夜、もう一回だけ、配信してみる。最後になってもいいから。
+
+reply found_who -> last_stream
+| わかんない。駅の近くって、わたしが言ったのかも。
+| 店長は「しばらく休んでいい」って。今夜、もう一回だけ、配信する。
+
+reply found_go -> last_stream
+| 写真……撮られたよ、勝手に。レジの中まで。
+| 店長に「しばらく休んで」って言われた。今夜、もう一回だけ配信する。最後になるかもしれない。
+
+# -- the quiet branch: three exchanges --
 
 choices stream_sorry
 - cool -> sorry_do
@@ -613,6 +687,10 @@ special bandage
 special clip
 - mob=kirinuki rt=3400 fav=5200 detail=clip_thread | 【切り抜き】「ねんざ」した配信者、配信を切ったと思った直後に「めっちゃ伸びてる、このままでいっか」
 - mob=nani | なにがあったの？足？
+
+special take_post
+- mob=take rt=640 fav=900 | ミルカのことは信じてる。足のことも、本当だと思ってる。叩くなら俺を叩け
+- mob=aori | 古参の人、会社のアカウントまで特定されてて草
 
 special clear_three
 - fav=12 | 昨日の配信、同接三人。三人のために、いちばん大きい声で歌いました。足は、もう痛くないです。
