@@ -365,6 +365,9 @@ reply saeki_deny -> hr
 | 知らないと言いました。サエキは、それ以上聞かなかった。
 | 帰りぎわに一言、「気をつけろよ」と。
 
+# The late fork: the labour office keeps it inside the company (the account, the
+# meeting, the verdict); spreading or fighting takes it outside (a second post, his old
+# posts dug up, HR calling).
 choices hr
 - cool -> hr_lawyer
   > 落ち着いて。相談できる窓口もあるよ
@@ -375,7 +378,7 @@ choices hr
   > 会社とケンカしちゃいましょう
   | 会社とケンカしちゃいましょう。悪いのはあっちなんだから。
 
-reply hr_spread -> delete
+reply hr_spread -> second
 | 先に……。指が、ボタンの上まで行きました。
 | その日の夕方、社内に一斉メールが来ました。「社内の情報を外部に発信することを禁じる」。
 
@@ -383,9 +386,74 @@ reply hr_lawyer -> delete
 | 労働相談の窓口っていうのが、あるんですね。知らなかった。
 | その日の夕方、社内に一斉メールが来ました。「外部への発信を禁じる」。
 
-reply hr_fight -> delete
+reply hr_fight -> second
 | ケンカ……。その日の夕方、社内に一斉メールが来ました。
 | 「社内の情報を外部に発信することを禁じる」。もう、ケンカは始まってたみたいです。
+
+# -- the spreading branch: three exchanges --
+
+choices second
+- cool -> second_no
+  > 第二弾は、出さないでおこう
+- warm -> second_tease
+  > 「続きはあります」とだけ書いちゃえば？
+- hot -> second_go
+  > その一斉メールも、晒しましょう
+  | その一斉メール自体を晒しましょうよ。最高の第二弾です。
+
+reply second_no -> dig
+| 出しません。……出さないのに、リプ欄は「第二弾まだ？」で埋まってます。
+| その夜、知らない人たちが、僕の古い投稿を掘りはじめました。
+
+reply second_tease -> dig special=tease_post
+| 「続きはあります」……書いてしまいました。いいねが、一気に。
+| その夜、知らない人たちが、僕の古い投稿を掘りはじめました。
+
+reply second_go -> dig special=mail_post
+| 一斉メールのスクショ、上げました。社内の誰かが、すぐに気づくでしょうね。
+| その夜、知らない人たちが、僕の古い投稿を掘りはじめました。
+
+choices dig
+- cool -> dig_lock
+  > アカウント、鍵をかけよう
+- warm -> dig_what
+  > 何が掘られてるの？見せて
+- hot -> dig_fun
+  > 掘られるって、有名人みたい（笑）
+
+reply dig_lock -> called
+| 鍵、かけました。でも、スクショはもう外にある。前に上げた、娘の後ろ姿の写真も。
+| 翌朝、人事から電話がありました。
+
+reply dig_what -> called
+| 三年前のラーメンの写真。駅のホームの写真。……前に一枚だけ上げた、娘の後ろ姿。
+| 翌朝、人事から電話がありました。
+
+reply dig_fun -> called
+| 有名人……。娘の後ろ姿の写真が、知らない人のアカウントに貼られてます。
+| 翌朝、人事から電話がありました。
+
+choices called
+- cool -> called_honest
+  > 人事には、正直に話そう
+- warm -> called_deny
+  > 「知りません」で通せますよ
+- hot -> called_threat
+  > 「訴えるぞ」って言い返しましょう
+
+reply called_honest -> quit
+| 正直に話しました。「あのアカウントは僕です」と。処分は「保留」だそうです。
+| 帰りの電車で、辞めることを、初めて本気で考えました。
+
+reply called_deny -> quit
+| 「知りません」と言いました。人事の人は、印刷した僕の投稿を、黙って机に置きました。
+| 処分は「保留」。……辞めようかと、初めて本気で思いました。
+
+reply called_threat -> quit
+| 言えませんでした。人事の人の机に、僕の投稿を印刷した紙の束があって。
+| 処分は「保留」。帰りの電車で、辞めることを本気で考えました。
+
+# -- the quiet branch: three exchanges --
 
 choices delete
 - cool -> delete_keep
@@ -523,6 +591,14 @@ special vague_post
 special memo_photo
 - image=desk_memo.jpg rt=5300 fav=9800 detail=memo_thread | うちの会社、ついにこれ。「定時後の作業は『自主的な勉強会』として記録すること」。勉強会なので残業代は出ません。（モザイク済）
 - mob=tokutei | ロゴのモザイク、形が残ってる。この形の会社、三つしかない
+
+special tease_post
+- rt=1900 fav=4300 | 例の「勉強会」の件、続きはあります。
+- mob=matome | 【続報】「自主勉強会」告発の会社員、第二弾を予告　会社候補の絞り込み進む
+
+special mail_post
+- rt=3100 fav=5600 | 告発した翌日、社内に一斉メールが来ました。「社内の情報を外部に発信することを禁じる」。勉強会の次は、口止めです。
+- mob=tokutei | 一斉メールの署名欄、部署名が途中まで読める
 
 special clear_teiji
 - fav=44 | 定時で帰った。駅のホームが、まだ明るかった。娘が、起きていた。
