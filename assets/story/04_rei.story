@@ -403,6 +403,9 @@ reply screens_laugh -> refunds
 | 雑……そうですね。本物の結果なんて、一枚しかなかったから。
 | 使い回すしか、なかった。
 
+# The late fork: refunding keeps it between him and his students (the seminar, the
+# mirror, the last post); refusing spreads it (legal threats, a live stream, his father
+# turned into material).
 choices refunds
 - cool -> refunds_yes
   > 返金、できる範囲でしよう
@@ -415,13 +418,80 @@ reply refunds_yes -> seminar
 | 計算しました。全員に返すと、僕の口座はほとんど空になります。
 | ……空になるのは、初めてじゃないですけどね。
 
-reply refunds_some -> seminar
+reply refunds_some -> legal
 | 認める……。もう、認めているんですけどね。自分には。
 | 計算だけは、しました。全員に返すと、口座はほとんど空です。
 
-reply refunds_no -> seminar
+reply refunds_no -> legal
 | 書いてあります。小さな字で。
 | その小さな字を、いま、自分で読んでいます。
+
+# -- the spreading branch: three exchanges --
+
+choices legal
+- cool -> legal_no
+  > 法的措置なんて、やめておこう
+- warm -> legal_post
+  > 「法的措置を検討」って書いとけば？
+- hot -> legal_k
+  > Kさんを名指しで訴えるって言おう
+  | 元受講生のKさんを、名指しで訴えるって言っちゃおう。黙りますよ。
+
+reply legal_no -> live
+| やめておきます。……スレッドには、もう「悪質なデマです」と書いてしまったけれど。
+| 明日の夜、ライブ配信で説明すると、予告してしまいました。
+
+reply legal_post -> live special=legal_post
+| 書きました。「法的措置を検討しています」。引用が、三倍になりました。
+| 明日の夜、ライブ配信で説明すると、予告しています。
+
+reply legal_k -> live special=legal_post
+| 名指しは……できませんでした。「法的措置を検討」とだけ。
+| Kさんの返信は、「どうぞ。受講料の明細を持っていきます」。明日の夜、ライブで説明すると予告しました。
+
+choices live
+- cool -> live_cancel
+  > ライブはやめて、一言だけ書こう
+- warm -> live_script
+  > 台本、完璧にしていきましょう
+- hot -> live_tears
+  > 泣いて謝れば、同情が集まりますよ
+
+reply live_cancel -> factory
+| ライブは中止にしました。一言だけ書こうとして、何も書けなかった。
+| ……父のことを、思い出していました。町工場で四十年、同じ部品を作っていた父です。
+
+reply live_script -> factory
+| 台本は、三回書き直しました。結局、カメラの前では読めなかった。
+| 「ふつう」という言葉が、喉につかえて。亡くなった父の口ぐせです。町工場で四十年、同じ部品を作っていた人でした。
+
+reply live_tears -> factory
+| 泣きました。同情は、集まりませんでした。「演技」と言われました。
+| ……父のことを思い出していました。町工場で四十年、同じ部品を作っていた父です。「ふつうがいちばんだ」が口ぐせで。
+
+choices factory
+- cool -> factory_listen
+  > お父さんなら、なんて言うかな
+  | お父さんなら、今のREIさんに、なんて言うかな。
+- warm -> factory_story
+  > その話、次の配信のネタになりますよ
+- hot -> factory_mock
+  > 町工場の息子が逆転コーチ、出来すぎ（笑）
+  | 町工場の息子が逆転コーチって、話が出来すぎでしょ（笑）
+
+reply factory_listen -> tomorrow
+| 「ふつうがいちばんだ」、でしょうね。僕は、それが大嫌いでした。今は……わかりません。
+| 鏡には、四十二歳の、父と同じ顔が映っています。
+
+reply factory_story -> tomorrow
+| ネタ……。父を、売るんですか。それだけは、しません。
+| 鏡には、四十二歳の、父と同じ顔が映っています。
+
+reply factory_mock -> tomorrow
+| 出来すぎ、ですよね。出来すぎの話を、ずっと作ってきました。
+| 鏡には、四十二歳の、父と同じ顔が映っています。
+
+# -- the quiet branch: three exchanges --
 
 choices seminar
 - cool -> seminar_cancel
@@ -496,7 +566,7 @@ choices tomorrow
   | いっそ、アカウントごと消えちゃえばいいのに。
 
 reply tomorrow_work -> goodbye
-| 父の工場は、もうありません。
+| 父の工場があったら、そこで働いたかもしれない。もう、ありませんけど。
 | 明日、仕事探しの窓口に行きます。五時には起きません。九時に起きます。
 | [NAME]さん、ありがとう。行動できる人、というのは、撤回しません。
 
@@ -531,6 +601,10 @@ special claim
 special exposed
 - mob=jukousei rt=2200 fav=4100 detail=exposed_thread | REIさんの「受講生の実績」、三枚並べてみました。日付と名前以外、ピクセル単位で同じです。僕も受講生でした
 - mob=nani | なにがあったの？コーチ？
+
+special legal_post
+- rt=720 fav=310 | 一部で拡散されている情報は、悪質なデマです。法的措置を検討しています。真実は、結果が証明します。
+- mob=jukousei | 法的措置、どうぞ。受講料の明細と、三枚の画像を持っていきます
 
 special clear_ordinary
 - fav=64 | セミナーは中止しました。受講料は全額お返しします。借金300万も、年商一億も、うそでした。ふつうの会社員でした。
