@@ -364,6 +364,9 @@ reply dug_laugh -> panic special=old_posts
 | ……笑えよ。八年前の俺の投稿が、掘られた。アイコンが同じだった。
 | 高校の同級生の顔を、ネタにした投稿だ。引用が、もう五百ついてる。
 
+# The late fork: breathing first keeps it to what he wrote (owning it, the apology, the
+# followers leaving); fighting back spreads it (digging the diggers, his old allies,
+# his workplace).
 choices panic
 - cool -> panic_breathe
   > まず、深呼吸しよう
@@ -377,13 +380,78 @@ reply panic_breathe -> old_posts
 | ……吸った。吐いた。
 | 引用のなかに、俺がいつも書いてた言葉がある。「反省してたら、最初から書かない」。
 
-reply panic_fight -> old_posts
+reply panic_fight -> redig
 | 「八年前だ」……俺が、何百回も否定してきた言い訳だ。
-| 自分で使えるわけがない。
+| 自分で使えるわけがない。……なのに、指が勝手に、掘ったやつのアカウントを開いてる。
 
 reply blocked_boomerang
 | ……そうだな。
 | でも、あんたに言われる筋合いはない。ブロックする。
+
+# -- the spreading branch: three exchanges --
+
+choices redig
+- cool -> redig_stop
+  > 掘り返すのは、やめとこう
+- warm -> redig_look
+  > 掘ったやつ、どんな人？
+- hot -> redig_go
+  > 掘ったやつの過去も、掘っちゃえ
+  | 掘ったやつの過去も、掘り返しちゃいましょう。お互いさまでしょ。
+
+reply redig_stop -> allies
+| ……閉じた。閉じたら、手が震えてた。
+| いっしょに引用してた連中が、今は俺を引用してる。
+
+reply redig_look -> allies
+| 大学生だ。前に俺が引用した、食べ残しの写真の。
+| いっしょに引用してた連中も、今は俺を引用してる。
+
+reply redig_go -> allies special=redig_post
+| 一件、上げた。そいつの二年前の投稿。……十分で、「正義マンの逆ギレ」ってまとめられた。
+| いっしょに引用してた連中が、今は俺を引用してる。
+
+choices allies
+- cool -> allies_leave
+  > 離れていった人は、追わなくていい
+- warm -> allies_who
+  > 誰が、いちばん叩いてる？
+- hot -> allies_fight
+  > 裏切り者、まとめて晒しましょう
+
+reply allies_leave -> workplace
+| 追わない。……追う相手が、もういない。
+| 夜勤の休憩中に、班長から電話が来た。「お前のことで、倉庫に電話がかかってきてる」。
+
+reply allies_who -> workplace
+| いちばん多いのは、俺がフォローしてたやつだ。俺の言葉を、そのまま使ってる。「反省してたら、最初から書かない」。
+| 夜勤の休憩中に、班長から電話。「お前のことで、倉庫に電話が来てる」。
+
+reply allies_fight -> workplace
+| 晒せない。晒す言葉が、全部俺のものだから。
+| 夜勤の休憩中に、班長から電話が来た。「お前のことで、倉庫に電話が来てる」。
+
+choices workplace
+- cool -> work_sorry
+  > 班長さんには、正直に話そう
+- warm -> work_who
+  > 倉庫の場所、誰がバラしたんだろうね
+- hot -> work_quit
+  > もう、倉庫ごと辞めちゃえば？
+
+reply work_sorry -> question
+| 話した。班長は「八年前のことは知らん。今日の仕分けは、ちゃんとやれ」って。
+| なあ、[NAME]。ずっと聞きたかった。あんたは、なんで全員にリプしてるんだ？
+
+reply work_who -> question
+| ……俺だ。駅の向こうの、でかい倉庫って、どこかに書いた。班長は「仕分けは、ちゃんとやれ」とだけ。
+| なあ、[NAME]。あんたは、なんで全員にリプしてるんだ？
+
+reply work_quit -> question
+| 辞めない。仕分けは、俺が間違えない、たったひとつの仕事だ。
+| ……なあ、[NAME]。あんたは、なんで全員にリプしてるんだ？
+
+# -- the quiet branch: three exchanges --
 
 choices old_posts
 - cool -> old_own
@@ -525,6 +593,10 @@ special old_posts
 special store_dox
 - rt=260 fav=410 | 【拡散希望】八年前に客を笑いものにしていた店主の店。住所と営業時間はこちら。許すかどうかは、各自で判断を
 - mob=tokutei | 店の前、いま撮ってきた。のれん出てる
+
+special redig_post
+- rt=90 fav=40 | 俺を掘ったアカウントの二年前の投稿。人のことを言えるのか。
+- mob=matome | 【悲報】正論パトロール氏、掘った相手を掘り返して逆ギレ　ブーメランの二周目
 
 special clear_sleep
 - fav=30 | 今夜は、誰も引用しなかった。寝る。
