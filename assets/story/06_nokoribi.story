@@ -41,6 +41,9 @@ opening -> who
 | ずっと、見てた。
 | きみが、五人を燃やすところ。
 
+# The fork: asking or listening lets her tell it her way (what she watched, her fire,
+# what was left); turning on her makes her answer a threat first (where she got the
+# address, being exposed, her fire told to someone who wants to laugh at it).
 choices who
 - cool -> who_listen
   > ……見てたって、どういうこと？
@@ -61,10 +64,79 @@ reply who_ask -> watched
 | 公開で話すと、また燃えるから。
 | わたしは、書かない。ただ、読んでる。
 
-reply who_so -> watched
+reply who_so -> trace
 | そう言うと思った。
 | 燃えるほうが悪い。わたしも昔、そう思ってた。
 | 今日は、それを言いに来たわけじゃない。
+
+# -- the hostile way: three exchanges --
+
+choices trace
+- cool -> trace_why
+  > ……じゃあ、何を言いに来たの
+- warm -> trace_who
+  > このアドレス、どこで知ったの？
+- hot -> trace_hunt
+  > 誰だか、すぐに特定してあげる
+  | 誰だか、すぐに特定してあげる。わたし、そういうの得意だから。
+
+reply trace_why -> threat
+| 五人の話。カフェの人、配信の子、係長さん、コーチ、パトロールの人。
+| どの火事も、最初の一本のリプは、きみだった。
+
+reply trace_who -> threat
+| きみのアカウントの、古いプロフィール。消したつもりでも、残ってる。
+| どの火事も、最初の一本のリプは、きみだった。それを、ずっと見てた。
+
+reply trace_hunt -> threat
+| 得意なの、知ってる。五人とも、最初の一本はきみだった。
+| わたしを特定しても、いいよ。たぶん、何も出てこない。もう、全部燃えたあとだから。
+
+choices threat
+- cool -> threat_drop
+  > 脅すつもりは、ないよ
+- warm -> threat_spread
+  > このメール、晒したらどうなるかな
+- hot -> threat_burn
+  > 晒して、あんたも燃やしてあげる
+  | このメール、全部晒して、あんたも燃やしてあげる。
+
+reply threat_drop -> her_story
+| うん。わかってる。
+| ……きみも、たぶん、こわいんだよね。燃えたことがあるから、わかる。
+
+reply threat_spread -> her_story
+| 晒しても、いいよ。
+| 燃えたあとに残るのは、小さい火だけ。わたしは、もう燃えたことがあるから。
+
+reply threat_burn -> her_story
+| 燃やしても、いいよ。わたしは、一回、燃えたことがある。
+| 二回目は、たぶん、一回目ほど熱くない。
+
+choices her_story
+- cool -> story_listen
+  > 燃えたって、いつ？
+- warm -> story_pry
+  > 何やって燃えたの？教えてよ
+- hot -> story_deserve
+  > どうせ、自業自得でしょ
+
+reply story_listen -> name
+| 十八のとき。バイト先で、冗談の写真を撮った。三日で、名前と学校と家が出た。
+| 推薦も、バイトも、友だちも、なくなった。
+| それから、夜になると読んでる。ずっと。それで、きみを見つけた。
+
+reply story_pry -> name
+| 十八のとき、バイト先で、冗談の写真を撮った。三日で、名前と学校と家が出た。
+| 教えても、きみは、たぶん笑わない。笑う人の文は、もっと短いから。
+| 夜になると読んでる。それで、きみを見つけた。
+
+reply story_deserve -> name
+| 自業自得。そう。十八のとき、バイト先で、冗談の写真を撮った。悪いことだった。
+| でも、悪いことの大きさと、燃える大きさは、同じじゃなかった。
+| それから、夜のあいだ読んでる。それで、きみを見つけた。
+
+# -- the listening way: three exchanges --
 
 choices watched
 - cool -> watched_how

@@ -108,6 +108,9 @@ reply dream_mock -> quoted
 | ……無理、かな。みんなそう言う。
 | あ。知らない人から、通知。引用、だって。
 
+# The fork: asking what the quote says stays with her and ミサキ (deleting the photo,
+# ミサキ, the evening at home); answering back spreads it (a reply war, her school's
+# name, ミサキ's name).
 choices quoted
 - cool -> quoted_calm
   > なんて書かれてるの？
@@ -121,9 +124,75 @@ reply quoted_calm -> pile special=quoted
 | 「この制服、あそこの高校じゃない？屋上って立入禁止でしょ」……だって。
 | 制服、写ってた？わたしの、肩のところ。
 
-reply quoted_fuel -> pile special=quoted
+reply quoted_fuel -> war special=quoted
 | 「だから何？」……書いちゃった。
 | そしたら、引用が、三つになった。五つになった。「この制服、あそこの高校だよね」って。
+
+# -- the spreading way: three exchanges --
+
+choices war
+- cool -> war_stop
+  > もう返さないで。スマホ置こう
+- warm -> war_more
+  > 次、なんて返す？
+- hot -> war_win
+  > 全員論破しちゃえ
+  | 全員論破しちゃえ。ほむちゃんのほうが正しいって。
+
+reply war_stop -> school
+| ……置いた。置いても、鳴ってる。
+| 引用の中に、わたしの学校の名前が出てきた。
+
+reply war_more -> school
+| 次……。「制服くらい、どこにでもある」って返した。
+| そしたら、「この校章、拡大した」って。学校の名前が、出ちゃった。
+
+reply war_win -> school
+| 論破……できなかった。返すたびに、人が増える。
+| 学校の名前が、出ちゃった。
+
+choices school
+- cool -> school_mom
+  > おうちの人に、今すぐ言おう
+- warm -> school_trend
+  > 学校の名前、トレンドに入るかもね
+- hot -> school_deny
+  > 「その学校じゃない」って嘘つけば？
+
+reply school_mom -> misaki_out
+| お母さんに、言った。お母さん、台所で、学校に電話してる。声が小さい。
+| ……ミサキから、「わたしの名前も出てる」って。
+
+reply school_trend -> misaki_out
+| トレンド……。わたしの学校の名前が、知らない人の文の中で、どんどん増えてく。
+| ……ミサキから、「わたしの名前も出てる」って。
+
+reply school_deny -> misaki_out
+| 「違う学校です」って書いた。五分で、「嘘つき」って引用がついた。
+| ……ミサキから、「わたしの名前も出てる」って。
+
+choices misaki_out
+- cool -> out_protect
+  > ミサキちゃんは関係ないって、書こう
+- warm -> out_what
+  > ミサキちゃん、怒ってる？
+- hot -> out_blame
+  > 鍵のこと、ミサキちゃんのせいにすれば？
+  | 鍵の場所を教えたのは、ミサキちゃんでしょ。そっちのせいにすれば？
+
+reply out_protect -> who
+| 「ミサキは関係ないです」って、書いた。ミサキから、「ごめんね」って。謝らなくていいのに。
+| ねえ、[NAME]って、誰？なんだか、知ってる気がする。
+
+reply out_what -> who
+| 怒ってない。「ごめんね」って。ミサキが謝ることじゃないのに。
+| ねえ、[NAME]って、誰？なんだか、知ってる気がする。
+
+reply out_blame -> who
+| ……ミサキのせいには、しない。しないけど、一瞬、そう書きそうになった自分が、いちばんこわい。
+| ねえ、[NAME]って、誰？なんだか、知ってる気がする。
+
+# -- the quiet way: three exchanges --
 
 choices pile
 - cool -> pile_delete
