@@ -109,7 +109,7 @@ reply threat_spread -> her_story
 | 晒しても、いいよ。
 | 燃えたあとに残るのは、小さい火だけ。わたしは、もう燃えたことがあるから。
 
-reply threat_burn -> her_story
+reply threat_burn -> her_story special=threat_post
 | 燃やしても、いいよ。わたしは、一回、燃えたことがある。
 | 二回目は、たぶん、一回目ほど熱くない。
 
@@ -349,6 +349,10 @@ choices goodbye
 special clear_quiet
 - mob=rom | 今日は、タイムラインで誰も燃えていない。めずらしい夜
 - mob=nanashi | なにも起きなかった日のことは、誰もまとめない
+
+# A threat's own event: the quiet observer notices someone hunting.
+special threat_post
+- mob=rom | 誰かが、誰かを特定しようとしている夜。タイムラインの温度が、少し上がった
 
 special clear_bye
 - mob=rom | 今日は、タイムラインで誰も燃えていない。誰かが、誰かに、さようならを言った気がする

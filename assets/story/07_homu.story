@@ -163,7 +163,7 @@ reply school_mom -> misaki_out
 | お母さんに、言った。お母さん、台所で、学校に電話してる。声が小さい。
 | ……ミサキから、「わたしの名前も出てる」って。
 
-reply school_trend -> misaki_out
+reply school_trend -> misaki_out special=school_post
 | トレンド……。わたしの学校の名前が、知らない人の文の中で、どんどん増えてく。
 | ……ミサキから、「わたしの名前も出てる」って。
 
@@ -328,6 +328,11 @@ choices goodbye
 special quoted
 - mob=nanashi rt=340 fav=210 detail=roof_thread | この制服、あそこの高校じゃない？屋上って立入禁止でしょ
 - mob=nani | なにがあったの？屋上？
+
+# Answering back's own event: her school's name goes round.
+special school_post
+- mob=tokutei | 屋上の子の学校、校章でわかった。あそこの女子高
+- mob=student | 高校生の屋上写真で、なんで学校名まで出てるの
 
 # Posted if she flames: the crowd finds the frozen account.
 special crowd_0602

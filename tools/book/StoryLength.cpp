@@ -570,6 +570,8 @@ Report measure(const engine::ValueMap& book, const Options& options) {
     report.options = options;
     double first = sceneSeconds(kOpening, options);
     double kind = sceneSeconds(kOpening, options);
+    double retries = 0;  // the provoking routes of 1-5 played again after clearing them
+    double last = 0;     // the mail and follower 7, kind, with their release posts
     bool reached = true;
     for (int f = 1; f <= bookRules::kFollowers; ++f) {
         const Conversation c = read(book, f);
@@ -589,9 +591,11 @@ Report measure(const engine::ValueMap& book, const Options& options) {
         if (f <= 5) {
             first += release + provoking.seconds(options);
             kind += release + kindRoute.seconds(options);
+            retries += provoking.seconds(options);
             reached = reached && provoking.outcome == "flamed";
         } else {
             first += release + kindRoute.seconds(options);
+            last += release + kindRoute.seconds(options);
             reached = reached && kindRoute.outcome == "cleared";
         }
         report.followers.push_back(std::move(out));
@@ -599,6 +603,7 @@ Report measure(const engine::ValueMap& book, const Options& options) {
     report.firstTrueEndingMinutes = first / 60.0;
     report.firstTrueEndingReached = reached;
     report.kindGameMinutes = kind / 60.0;
+    report.kindFirstTrueEndingMinutes = (kind + retries + last) / 60.0;
     return report;
 }
 
@@ -638,6 +643,10 @@ std::string toText(const Report& report) {
     out +=
         "a kind player's game (1-5 kind, then the timeline): " + fixed(report.kindGameMinutes, 1) +
         " minutes\n";
+    out +=
+        "a kind player's way to the true ending (1-5 cleared, then each retried until it "
+        "flames, 6-7 kind): " +
+        fixed(report.kindFirstTrueEndingMinutes, 1) + " minutes\n";
     return out;
 }
 
@@ -670,6 +679,8 @@ std::string toJson(const Report& report) {
     root["first_true_ending_minutes"] = std::round(report.firstTrueEndingMinutes * 10) / 10;
     root["first_true_ending_reached"] = report.firstTrueEndingReached;
     root["kind_game_minutes"] = std::round(report.kindGameMinutes * 10) / 10;
+    root["kind_first_true_ending_minutes"] =
+        std::round(report.kindFirstTrueEndingMinutes * 10) / 10;
     return root.dump(2) + "\n";
 }
 

@@ -48,6 +48,9 @@ struct Report {
     double firstTrueEndingMinutes = 0;
     bool firstTrueEndingReached = false;  // the provoking routes flame 1-5, the kind ones clear 6-7
     double kindGameMinutes = 0;
+    // A player who clears 1-5 first, then retries each of them until it flames, then
+    // clears the mail and follower 7: the kind game plus the provoking routes, 6 and 7.
+    double kindFirstTrueEndingMinutes = 0;
 };
 
 Report measure(const engine::ValueMap& book, const Options& options);
