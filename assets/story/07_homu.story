@@ -10,7 +10,7 @@
 follower 7
 name | ほむ
 id | homu_0602
-gauge 30
+gauge 40
 profile
 | 高校二年。
 | 空と、ミサキと、絵を描くのが好き。

@@ -1,9 +1,8 @@
 // The marks of the shipped story's replies decide its endings the way their words do: a
 // player who only ever sends the cooling reply clears every follower, and one who only
-// ever sends the warming or the provoking ones (+2 and +5 both fan the fire) flames
-// followers 1 to 6. Follower 7, the player's own first account, is left out: its flaming
-// is a quiet refusal that only the harshest replies reach. Every run of such picks is
-// walked, not one.
+// ever sends the warming or the provoking ones (+2 and +5 both fan the fire) flames every
+// follower (for follower 7, the player's own first account, a flaming is a quiet
+// refusal instead of the true ending). Every run of such picks is walked, not one.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -127,8 +126,8 @@ TEST(StoryMarks, OnlyKindRepliesClearEveryFollower) {
     }
 }
 
-TEST(StoryMarks, OnlyWarmingAndProvokingRepliesFlameFollowersOneToSix) {
-    for (int f = 1; f <= bookRules::kMailFollower; ++f) {
+TEST(StoryMarks, OnlyWarmingAndProvokingRepliesFlameEveryFollower) {
+    for (int f = 1; f <= bookRules::kFollowers; ++f) {
         Runs runs(storytest::shipped().book, f, Player::Provoking);
         EXPECT_EQ(runs.all(), std::set<std::string>{"flamed"})
             << "follower " << f << ", sets" << runs.badTrail_;
