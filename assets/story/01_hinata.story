@@ -546,7 +546,7 @@ choices minami_text
 - cool -> mtext_sorry
   > 会って、ちゃんと謝ろう
 - warm -> mtext_ask
-  > ミナミさん、怒ってるのかな？
+  > ミナミさん、もう来ないかもね
 - hot -> mtext_ignore
   > 今は返さなくていいよ、面倒だし
 
@@ -555,7 +555,7 @@ reply mtext_sorry -> tomorrow
 | 「いいよ」って、すぐに。
 
 reply mtext_ask -> tomorrow
-| 怒ってる……と思います。怒って、当たり前です。
+| 来ない……かもしれません。怒って、当たり前です。
 | 「明日、会えますか」とだけ返しました。
 
 reply mtext_ignore -> tomorrow

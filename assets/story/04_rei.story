@@ -245,7 +245,7 @@ choices ordinary
 - cool -> ordinary_ok
   > ふつうって、悪いことじゃないと思う
 - warm -> ordinary_why
-  > どうして、ふつうが嫌だったの？
+  > ふつうじゃ、フォロワーつきませんもんね
 - hot -> ordinary_loser
   > ふつうの人って、負け組ですもんね
   | ふつうの人って、正直負け組ですもんね。
