@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/DataRoot.h"
 #include "app/DevReload.h"
+#include "app/SaveAccess.h"
 #include "app/headless/Headless.h"
 #include "engine/audio/SdlMixerAudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
@@ -27,18 +28,6 @@
 #include "screens/ScreenRegistry.h"
 
 namespace {
-
-void reportStore(const engine::KeyValueStore& store) {
-    engine::StoreOpenReport report = store.openReport();
-    if (report.recovered) {
-        engine::logWarning("main", "save file was damaged (%s); kept as %s, started anew",
-                           report.problem.c_str(), report.keptAs.c_str());
-    }
-    if (!report.available) {
-        engine::logWarning("main", "save file unavailable (%s); progress is kept in memory",
-                           report.error.c_str());
-    }
-}
 
 // The speakers, or silence when no audio device opens. The device is opened once the
 // first frame is on the screen (opening it can take a tenth of a second), before
@@ -148,7 +137,11 @@ int main(int argc, char** argv) {
         engine::KeyValueStore::setDefaultPath(
             (std::filesystem::path(options.saveDir) / engine::KeyValueStore::kFileName).string());
     }
-    reportStore(engine::KeyValueStore::getInstance());
+    // One copy of the game per save, and never a new game over a save it cannot read.
+    SaveAccess save = openSave(!options.headless);
+    if (!save.proceed) {
+        return save.exitCode;
+    }
 
     // The scenario book is shipped content; one that cannot be used stops the game here
     // with the file and the place that is wrong, rather than somewhere in play.

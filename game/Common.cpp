@@ -4,13 +4,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Transition.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TouchDispatcher.h"
+#include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ListView.h"
 #include "game/GameManager.h"
 #include "game/ReplyRules.h"
+#include "game/Saturating.h"
 #include "game/SaveKeys.h"
 #include "game/ScenarioBook.h"
 #include "platform/Config.h"
@@ -132,7 +133,7 @@ void Common::secCountDown(float) {
                 continue;
             }
             const std::string key = saveKey::replyTime(id);
-            const int left = store->getIntegerForKey(key, 0) - 1;
+            const int left = saturatedInt(std::int64_t{store->getIntegerForKey(key, 0)} - 1);
             store->flush();
             engine::Director::getInstance()->getScheduler().performFunctionInMainThread(
                 [this, id, key, left] {

@@ -58,11 +58,19 @@ void Common::createFireGauge() {
 }
 
 void Common::updateFireGauge(int fireFlag) {
+    storeFireGaugeMove(fireFlag);
+    store->flush();
+    showFireGaugeMove();
+}
+
+void Common::storeFireGaugeMove(int fireFlag) {
     const std::string key = saveKey::followerFireGauge(currentFollower());
     const int value = static_cast<int>(store->getFloatForKey(key, 0));
     store->setFloatForKey(
         key, static_cast<float>(bookRules::clampGauge(value + bookRules::gaugeDelta(fireFlag))));
-    store->flush();
+}
+
+void Common::showFireGaugeMove() {
     schedule([this](float dt) { updateFireGagueAnimation(dt); }, kStepSeconds,
              engine::Scheduler::kRepeatForever, kFirstStepSeconds, kAnimationKey);
 }
