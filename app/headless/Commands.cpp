@@ -263,7 +263,10 @@ std::span<const Command> commands() {
         {"wheel", "X Y NOTCHES", &wheel},
         {"text", "STRING", &text},
         {"compose", "STRING", &compose},
-        {"key", "KEY [alt]: return|backspace|escape|space|up|down|left|right|pageup|pagedown|home|end|1|2|3|f11", &key},
+        {"key",
+         "KEY [alt]: "
+         "return|backspace|escape|space|up|down|left|right|pageup|pagedown|home|end|1|2|3|f11",
+         &key},
         {"background", "", &background},
         {"foreground", "SECONDS", &foreground},
         {"time", "", &time},
