@@ -91,6 +91,13 @@ bool Session::launch() {
     return app_.applicationDidFinishLaunching();
 }
 
+bool Session::resizeWindow(int width, int height, std::string& error) {
+    if (!renderer_->resize(width, height, error))
+        return false;
+    director_->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+    return true;
+}
+
 void Session::reseed(std::uint64_t seed) {
     gameRandom::seed(seed);
 }

@@ -85,6 +85,10 @@ class Session {
 
     void reseed(std::uint64_t seed);
 
+    // Gives the headless window width x height pixels, as a resize of the real window
+    // does: the screen on show follows at once, and screenshots take the new size.
+    bool resizeWindow(int width, int height, std::string& error);
+
     engine::Director& director() { return *director_; }
     platform::RecordingHost& host() { return *host_; }
     engine::SilentAudioEngine& audio() { return *audio_; }
