@@ -88,6 +88,10 @@ bool DeferredTexture::isDecoded() const {
     return pixels_->state == Pixels::State::Loaded;
 }
 
+bool DeferredTexture::isWaiting() const {
+    return made_ == nullptr && pixels_->isWaiting();
+}
+
 void DeferredTexture::release() const {
     made_.reset();
     madeFor_ = 0;

@@ -50,6 +50,9 @@ class DeferredTexture final : public Texture {
     bool isResolved() const { return made_ != nullptr; }
     // Whether the pixels are decoded and waiting for their upload.
     bool isDecoded() const;
+    // Whether nothing has been done with the pixels yet (not decoded, not being decoded,
+    // not uploaded).
+    bool isWaiting() const;
     // Drops the renderer's texture (and pixels decoded ahead); the next draw loads the
     // file again. A texture that failed stays failed.
     void release() const;

@@ -21,6 +21,11 @@ constexpr const char* kTag = "TextureCache";
 // background decoder).
 std::atomic<std::uint64_t> loadCount{0};
 
+std::size_t pixelBytes(const Texture& texture) {
+    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) *
+           4u;
+}
+
 }  // namespace
 
 TextureCache& TextureCache::getInstance() {
@@ -46,6 +51,7 @@ Renderer* TextureCache::currentRenderer() {
         textures_.clear();
         failed_.clear();
         lastDrawn_.clear();
+        order_.clear();
         owner_ = renderer;
         ++generation_;
     }
@@ -97,6 +103,7 @@ std::shared_ptr<Texture> TextureCache::getTexture(const std::string& file) {
                 return true;
             });
         textures_[full] = texture;
+        order_.push_back(full);
         return texture;
     }
 
@@ -141,21 +148,47 @@ std::uint64_t TextureCache::getLoadCount() const {
     return loadCount.load(std::memory_order_relaxed);
 }
 
+void TextureCache::setBackgroundDecoder(BackgroundDecoder* decoder) {
+    decoder_ = decoder;
+    decodeAhead();
+}
+
+void TextureCache::decodeAhead() {
+    if (decoder_ == nullptr)
+        return;
+    // What is held already: textures, and pixels decoded or being decoded.
+    std::size_t held = 0;
+    std::vector<const DeferredTexture*> waiting;
+    for (const std::string& key : order_) {
+        auto it = textures_.find(key);
+        const auto* deferred = it != textures_.end()
+                                   ? dynamic_cast<const DeferredTexture*>(it->second.get())
+                                   : nullptr;
+        if (deferred == nullptr)
+            continue;
+        if (deferred->isResolved() || !deferred->isWaiting()) {
+            held += pixelBytes(*deferred);
+        } else if (auto last = lastDrawn_.find(key);
+                   last == lastDrawn_.end() || last->second == 0) {
+            // Only pictures never drawn: one released for want of use waits for its draw.
+            waiting.push_back(deferred);
+        }
+    }
+    for (const DeferredTexture* texture : waiting) {
+        const std::size_t bytes = pixelBytes(*texture);
+        if (held + bytes > budget_)
+            continue;
+        held += bytes;
+        decoder_->add(*texture);
+    }
+}
+
 void TextureCache::prefetch(const Texture* texture) {
     if (decoder_ == nullptr || texture == nullptr)
         return;
     if (const auto* deferred = dynamic_cast<const DeferredTexture*>(texture))
         decoder_->add(*deferred);
 }
-
-namespace {
-
-std::size_t pixelBytes(const Texture& texture) {
-    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) *
-           4u;
-}
-
-}  // namespace
 
 std::size_t TextureCache::residentBytes() const {
     std::size_t bytes = 0;
@@ -196,6 +229,7 @@ std::size_t TextureCache::releaseUndrawn() {
         texture->release();
         ++released;
     }
+    decodeAhead();
     return released;
 }
 
@@ -203,6 +237,7 @@ void TextureCache::removeAll() {
     textures_.clear();
     failed_.clear();
     lastDrawn_.clear();
+    order_.clear();
     ++generation_;
 }
 

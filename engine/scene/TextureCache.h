@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -67,11 +68,16 @@ class TextureCache {
     // How many pictures were decoded from files since the process started.
     std::uint64_t getLoadCount() const;
     // The decoder that prefetch hands pictures to (nullptr: none from now on). The
-    // decoder must outlive its use here.
-    void setBackgroundDecoder(BackgroundDecoder* decoder) { decoder_ = decoder; }
+    // decoder must outlive its use here. Setting one also decodes ahead (decodeAhead).
+    void setBackgroundDecoder(BackgroundDecoder* decoder);
     // Has texture's pixels decoded on the background decoder, if there is one and it is
     // a picture from a file not decoded or resolved yet.
     void prefetch(const Texture* texture);
+    // Hands pictures from files that were never drawn and are not decoded to the
+    // decoder, in the order they were first asked for, as long as they fit the budget
+    // together with the resident and decoded ones, so that the screens to come find them
+    // decoded. Runs when the decoder is set and after each releaseUndrawn.
+    void decodeAhead();
     // Once a new scene runs alone and has been drawn (the director calls it then): while
     // the pixels of the pictures from files that renderers hold exceed the budget,
     // releases the textures of those no draw used since the last call, the longest
@@ -105,6 +111,7 @@ class TextureCache {
     std::size_t budget_ = kDefaultResidentBudget;
     std::uint64_t sweeps_ = 0;                                  // releaseUndrawn calls
     std::unordered_map<std::string, std::uint64_t> lastDrawn_;  // by key: sweep of last use
+    std::vector<std::string> order_;  // keys of pictures from files, first asked for first
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <functional>
 #include <iterator>
 
+#include "engine/render/DeferredTexture.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -279,4 +280,29 @@ TEST_F(AtlasTest, PagesNoScreenDrawsAreReleasedOverTheBudgetAndLoadedAgain) {
     screenWith("coin.png");
     EXPECT_EQ(textures.residentBytes(), page1) << "the unused page 0 went";
     EXPECT_TRUE(log->errors.empty()) << log->errors.front();
+    textures.setResidentBudget(TextureCache::kDefaultResidentBudget);
+}
+
+// With a background decoder, pages are decoded ahead in the order they were asked for as
+// long as they fit the budget.
+TEST_F(AtlasTest, PagesAreDecodedAheadWithinTheBudget) {
+    useSoftware(64, 64);
+    prepare();
+    ASSERT_TRUE(load());
+    TextureCache& textures = TextureCache::getInstance();
+    const auto page0 =
+        std::dynamic_pointer_cast<DeferredTexture>(textures.findTexture("atlas/common_0.png"));
+    const auto page1 =
+        std::dynamic_pointer_cast<DeferredTexture>(textures.findTexture("atlas/common_1.png"));
+    ASSERT_TRUE(page0 && page1);
+    textures.setResidentBudget(64 * 32 * 4);  // page 0 only
+    {
+        BackgroundDecoder decoder;
+        textures.setBackgroundDecoder(&decoder);
+        decoder.waitUntilIdle();
+        EXPECT_TRUE(page0->isDecoded());
+        EXPECT_TRUE(page1->isWaiting()) << "over the budget";
+        textures.setBackgroundDecoder(nullptr);
+    }
+    textures.setResidentBudget(TextureCache::kDefaultResidentBudget);
 }
