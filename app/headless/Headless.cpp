@@ -6,9 +6,11 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DataTrouble.h"
 #include "app/headless/Commands.h"
 #include "app/headless/Session.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/DataFault.h"
 #include "game/GameManager.h"
 
 int runHeadless(const CommandLine& options) {
@@ -38,6 +40,10 @@ int runHeadless(const CommandLine& options) {
     if (!session.launch()) {
         headless::writeReply(std::cout, {{"ok", false}, {"error", "the game did not launch"}});
         return 1;
+    }
+    if (dataFault::first()) {
+        headless::writeReply(std::cout, headless::dataFaultReply());
+        return kDataFaultExitCode;
     }
     headless::writeReply(std::cout,
                          {{"ok", true},

@@ -13,6 +13,7 @@
 #include "engine/render/SdlRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
+#include "game/DataFault.h"
 #include "game/GameRandom.h"
 #include "platform/Host.h"
 #include "platform/RecordingHost.h"
@@ -103,8 +104,12 @@ std::uint64_t Session::advance(double seconds) {
     owed_ += seconds;
     const auto count = static_cast<std::uint64_t>(std::floor(owed_ / interval + 1e-6));
     owed_ = std::max(0.0, owed_ - static_cast<double>(count) * interval);
-    for (std::uint64_t i = 0; i < count; ++i)
+    for (std::uint64_t i = 0; i < count; ++i) {
+        // A file of the game that failed stops the game where it is.
+        if (dataFault::first())
+            return i;
         frame();
+    }
     return count;
 }
 
