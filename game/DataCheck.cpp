@@ -28,7 +28,9 @@ engine::FileUtils& files() {
 std::string find(const std::string& file, std::string& error) {
     std::string full = files().fullPathForFilename(file);
     if (full.empty()) {
-        error = file + ": file not found (resource root " + files().getResourceRoot() + ")";
+        error = file + ": file not found";
+        if (fs::path(file).is_relative())
+            error += " (resource root " + files().getResourceRoot() + ")";
     }
     return full;
 }
@@ -70,6 +72,7 @@ bool checkAtlas(const std::string& index, std::string& error) {
             return false;
         }
         if (!checkPicture((folder / page.asString()).string(), error)) {
+            error = index + ": page " + error;
             return false;
         }
     }
