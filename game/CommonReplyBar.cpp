@@ -221,6 +221,7 @@ void addTouchBlocker(Common& layer) {
     blocker->setAnchorPoint({0, 0});
     blocker->setPosition(0, 0);
     blocker->setContentSize(winSize());
+    blocker->setHeightFollow(engine::Node::HeightFollow::Stretch);
     layer.addChild(std::move(blocker), kZBlocker, nodeTag::kTouchBlocker);
 }
 
@@ -346,7 +347,7 @@ void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
         }),
         engine::MoveTo::create(0.5f, target), engine::CallFunc::create([self, flying, fireFlag] {
             flying->removeFromParent();
-            self->updateFireGauge(fireFlag);
+            self->showFireGaugeMove();  // stored with the pick
             self->removeChildByTag(nodeTag::kTouchBlocker);
             offerVideoByChance(*self, 0, 10, 0);
         })));
@@ -465,17 +466,10 @@ void onChoicePicked(Common& layer, const Pick& pick, Widget* picked) {
     }
 
     const int f = currentFollower();
-    const std::string line = record::build(calendar::getDateString(), f, record::kClassPlayerReply,
-                                           pick.set, pick.index, 1, now());
-    record::appendReplyLine(*layer.store, f, line);
-    layer.store->flush();
-    layer.updateRemainingReply();
-    layer.followerRelease(pick.set);
-    showRow(layer, line);
-
     const ValueMap& choice = (*pick.choices)[static_cast<std::size_t>(pick.index)].asValueMap();
     const bool hasBlock = choice.count("block") != 0;
     const bool hasEnd = choice.count("end") != 0;
+    int fireFlag = -1;
     if (!hasBlock && !hasEnd) {
         auto fire = choice.find("fire_flag");
         if (fire == choice.end()) {
@@ -483,8 +477,25 @@ void onChoicePicked(Common& layer, const Pick& pick, Widget* picked) {
                              "branch[%d][%d][%d] has no fire_flag: the pick leaves the gauge as "
                              "it is",
                              f - 1, pick.set, pick.index);
+        } else {
+            fireFlag = fire->second.asInt();
         }
-        gaugeEffect(layer, f, pick.index, fire != choice.end() ? fire->second.asInt() : -1);
+    }
+    // The reply line and its gauge move reach the save in one flush; the effect only
+    // shows the move.
+    const std::string line = record::build(calendar::getDateString(), f, record::kClassPlayerReply,
+                                           pick.set, pick.index, 1, now());
+    record::appendReplyLine(*layer.store, f, line);
+    if (!hasBlock && !hasEnd) {
+        layer.storeFireGaugeMove(fireFlag);
+    }
+    layer.store->flush();
+    layer.updateRemainingReply();
+    layer.followerRelease(pick.set);
+    showRow(layer, line);
+
+    if (!hasBlock && !hasEnd) {
+        gaugeEffect(layer, f, pick.index, fireFlag);
     } else if (flag(choice, "block")) {
         blockOutcome(layer, f, pick.index);
     } else if (flag(choice, "end")) {

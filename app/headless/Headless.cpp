@@ -36,9 +36,13 @@ int runHeadless(const CommandLine& options) {
     settings.startUnixSeconds = options.clock.value_or(CommandLine::kDefaultClock);
     settings.seed = options.seed.value_or(CommandLine::kDefaultSeed);
     settings.screenshotDir = options.screenshotDir;
+    settings.window = options.window;
     headless::Session session(settings);
     if (!session.launch()) {
-        headless::writeReply(std::cout, {{"ok", false}, {"error", "the game did not launch"}});
+        const std::string why = session.windowError().empty()
+                                    ? "the game did not launch"
+                                    : "--window: " + session.windowError();
+        headless::writeReply(std::cout, {{"ok", false}, {"error", why}});
         return 1;
     }
     if (dataFault::first()) {

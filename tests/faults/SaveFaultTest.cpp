@@ -291,6 +291,31 @@ TEST_F(SaveFaultTest, ASecondCopyOnTheSameSaveEndsAndTheFirstPlaysOn) {
     EXPECT_EQ(must("get time_line_index")["value"], lines["value"]);
 }
 
+// A pick's reply line and its gauge move are saved together: a game killed while the
+// effect still flies keeps both, so quitting at once never makes a hot reply free.
+TEST_F(SaveFaultTest, APickAndItsGaugeMoveSurviveAKillTogether) {
+    begin("pick-kill");
+    launch(game_);
+    must("wait-screen 0 5");
+    must("switch-screen 7 1");
+    must("advance 0.1");
+    must("wait-screen 7 5");
+    must("advance 1");
+    closeDialogs();
+    const float gauge = must("get follower_fire_gauge1")["value"].get<float>();
+    const int lines = must("get reply_line_index1")["value"].get<int>();
+    must("tap btnOpen");
+    must("advance 0.5");
+    must("tap-text F1 hot");
+    must("advance 0.1");  // the effect flies for about two seconds
+    game_.kill();
+
+    launch(game_);
+    EXPECT_EQ(must("get reply_line_index1")["value"], lines + 1);
+    EXPECT_FLOAT_EQ(must("get follower_fire_gauge1")["value"].get<float>(), gauge + 5);
+    game_.kill();
+}
+
 // Counts and waits that no game writes: each is repaired or saturates, so the game
 // neither hangs nor loses what is stored, and an overdue answer arrives at once.
 TEST_F(SaveFaultTest, CountsAndWaitsThatLieAreRepairedAndPlayGoesOn) {

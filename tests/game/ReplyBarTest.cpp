@@ -443,13 +443,14 @@ TEST_F(ReplyBarTest, GaugePickStoresTheReplyFliesItsEffectAndMovesTheGauge) {
         advance(0.1);
         EXPECT_EQ(takeEffects(), Effects{c.sound});
         EXPECT_FLOAT_EQ(layer->choicePanel->getPositionY(), 75) << "the pick closed the panel";
-        EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), 50);
+        // The move is saved with the reply line; the bar shows it once the effect lands.
+        EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), c.gauge);
+        EXPECT_FLOAT_EQ(layer->fireGaugeBar->getPercentage(), 50);
         EXPECT_NE(blocker(), nullptr);
 
         advance(0.5);  // reaches the gauge
         EXPECT_EQ(effectSprite(), nullptr);
         EXPECT_EQ(blocker(), nullptr);
-        EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), c.gauge);
         advance(0.5);
         EXPECT_FLOAT_EQ(layer->fireGaugeBar->getPercentage(), c.gauge);
     }

@@ -14,9 +14,10 @@ namespace {
 class ShippedBook : public ScriptTest {};
 
 // Follower 1's choices by button (0 to 2), set by set from the opening message, as
-// assets/story/01_hinata.story holds them. Always the first, the gentlest, reply: the
-// gauge falls from 25 to 0 and the ending clears.
-const std::vector<int> kGentlest(19, 0);
+// assets/story/01_hinata.story holds them. Always the first, the gentlest, reply, down
+// the quiet branch of the late fork: the gauge falls from 25 to 0 and the ending
+// clears after 18 sets.
+const std::vector<int> kGentlest(18, 0);
 // The hottest reply of each set but the block in set 14 (the second answers
 // "アンチでしょ、スルーでいいよ"), then the first ending: the gauge climbs to 100.
 const std::vector<int> kHottest = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 0};
@@ -44,7 +45,12 @@ TEST_F(ShippedBook, FollowerOneClearsThenAfterARetryFlames) {
     const auto started = std::chrono::steady_clock::now();
     const LumoraRun r = run(s);
     const std::chrono::duration<double> real = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    std::string failed;
+    for (std::size_t i = 0; i < r.replies.size(); ++i) {
+        if (!r.replies[i].value("ok", false))
+            failed += "\n  command " + std::to_string(i) + ": " + r.replies[i].dump();
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.errors << failed;
     EXPECT_EQ(r[tutorial]["value"], true);
     EXPECT_EQ(r[cleared]["value"], true);
     EXPECT_EQ(r[dialog]["tree"]["name"], "DialogEnd") << r[dialog];

@@ -246,10 +246,15 @@ const BrokenBook kBrokenBooks[] = {
      "can end without it"},
     {"DraftsNeverOffered",
      [](ValueMap& b) {
+         // Every answer that leads to the drafts leads past them instead, to the set
+         // the drafts' own answer offers.
+         const int drafted = storytest::at(b, "branch[5][9][0].reply_id").asInt();
+         const int past =
+             storytest::at(b, "branch_tmeet[5][" + std::to_string(drafted) + "].branch_id").asInt();
          for (auto& reply : list(b, "branch_tmeet[5]")) {
              auto& r = reply.asValueMap();
              if (r.count("branch_id") != 0 && r.at("branch_id").asInt() == 9) {
-                 r["branch_id"] = Value(10);
+                 r["branch_id"] = Value(past);
              }
          }
          return "branch[5][9]";
