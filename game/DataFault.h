@@ -26,7 +26,7 @@ using Handler = std::function<void(const Fault&)>;
 void setHandler(Handler handler);
 
 // Reports a fault. The first one of a run goes to the handler; later ones, which mostly
-// follow from the first, are only logged.
+// follow from the first, are left to the log line of the place that found them.
 void report(const std::string& file, const std::string& reason);
 
 // The first fault reported since the handler was installed, if any.

@@ -117,6 +117,9 @@ void Session::syncUnixTime() {
 }
 
 void Session::frame() {
+    // A file of the game that failed stops the game where it is.
+    if (dataFault::first())
+        return;
     const double interval = frameInterval();
     clock_->advance(interval);
     simulated_ += interval;
@@ -181,9 +184,8 @@ std::uint64_t Session::advance(double seconds) {
     const auto count = static_cast<std::uint64_t>(std::floor(owed_ / interval + 1e-6));
     owed_ = std::max(0.0, owed_ - static_cast<double>(count) * interval);
     for (std::uint64_t i = 0; i < count; ++i) {
-        // A file of the game that failed stops the game where it is.
         if (dataFault::first())
-            return i;
+            return i;  // no more frames run (frame())
         frame();
     }
     return count;
