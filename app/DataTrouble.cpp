@@ -7,16 +7,7 @@
 #include "game/DataFault.h"
 
 namespace {
-
 constexpr const char* kTitle = "Lumora";
-
-void tell(bool windowed, const std::string& message) {
-    std::fprintf(stderr, "lumora: a file of the game cannot be used: %s\n", message.c_str());
-    if (windowed) {
-        showUnusableData(message);
-    }
-}
-
 }  // namespace
 
 void showUnusableData(const std::string& message) {
@@ -28,12 +19,15 @@ void showUnusableData(const std::string& message) {
 }
 
 void tellUnusableData(bool windowed, const std::string& message) {
-    tell(windowed, message);
+    std::fprintf(stderr, "lumora: a file of the game cannot be used: %s\n", message.c_str());
+    if (windowed) {
+        showUnusableData(message);
+    }
 }
 
 void installDataFaultHandler(bool windowed) {
     dataFault::setHandler([windowed](const dataFault::Fault& fault) {
-        tell(windowed, fault.reason);
+        tellUnusableData(windowed, fault.reason);
         if (windowed) {
             engine::Window::requestQuit();
         }

@@ -10,7 +10,7 @@
 // Exit code of a run stopped by a file that failed in play.
 constexpr int kDataFaultExitCode = 3;
 
-// Says that the launch check refused message's file.
+// Says message, naming the file at fault, on stderr and in a window in a message box.
 void tellUnusableData(bool windowed, const std::string& message);
 // Only the message box of tellUnusableData, for a fault already said on stderr.
 void showUnusableData(const std::string& message);

@@ -37,8 +37,8 @@ class LayoutLoader {
     // The file read and checked (from the cache when it is there), or nullptr after
     // logging why and telling the failure listener.
     static std::shared_ptr<const LayoutDocument> loadDocument(const std::string& file);
-    // As above, but a file that cannot be used is neither logged nor told: error says
-    // why, naming the file.
+    // As above, but what makes a file unusable is neither logged nor told: error says
+    // it, naming the file (further problems of a broken file are still logged).
     static std::shared_ptr<const LayoutDocument> loadDocument(const std::string& file,
                                                               std::string& error);
 
