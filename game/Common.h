@@ -151,10 +151,8 @@ class Common : public engine::Layer,
     void createFireGauge();
     // Stores the gauge move of a pick's fire flag, then shows it.
     void updateFireGauge(int fireFlag);
-    // The two halves: the move is stored with the pick's reply line, in its flush, so
-    // that a game that ends during the effect keeps both or neither; the bar moves to
-    // the stored gauge once the effect lands.
-    void storeFireGaugeMove(int fireFlag);
+    // Moves the bar to the stored gauge. A pick stores its move with its reply line, in
+    // one flush (exchange::pick), and shows it once the effect lands.
     void showFireGaugeMove();
     void updateFireGagueAnimation(float dt);
     // A post of a follower that is flamed now: hidden from the timeline.

@@ -12,6 +12,7 @@
 #include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/Common.h"
+#include "game/Exchange.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
@@ -59,16 +60,9 @@ void Common::createFireGauge() {
 }
 
 void Common::updateFireGauge(int fireFlag) {
-    storeFireGaugeMove(fireFlag);
+    exchange::storeGaugeMove(*store, currentFollower(), fireFlag);
     store->flush();
     showFireGaugeMove();
-}
-
-void Common::storeFireGaugeMove(int fireFlag) {
-    const std::string key = saveKey::followerFireGauge(currentFollower());
-    const int value = static_cast<int>(store->getFloatForKey(key, 0));
-    store->setFloatForKey(
-        key, static_cast<float>(bookRules::clampGauge(value + bookRules::gaugeDelta(fireFlag))));
 }
 
 void Common::showFireGaugeMove() {

@@ -1,6 +1,6 @@
 // The reply bar played as a player plays it: the choice buttons, opening and closing
 // the panel (and the end of the tutorial), and each kind of pick with what it stores,
-// shows and leads to: the gauge effect, a block, and the endings by displayed gauge.
+// shows and leads to: the gauge effect, a block, and the endings by the stored gauge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -508,8 +508,9 @@ TEST_F(ReplyBarTest, EndingChoiceClearsBelowSixtyAndFlamesFromSixty) {
         SCOPED_TRACE("follower " + std::to_string(c.follower) + " at " + std::to_string(c.shown));
         freshStore();
         stage(c.follower, c.shown, c.screen);
-        // The stored value is ahead of the bar, on the other side of 60: the bar decides.
-        store->setFloatForKey(saveKey::followerFireGauge(c.follower), 100 - c.shown);
+        // The bar shows the other side of 60 (it would lag behind a move still flying):
+        // the gauge as stored decides.
+        layer->fireGaugeBar->setPercentage(100 - c.shown);
         pick(4, 0);
         char label[64];
         std::snprintf(label, sizeof label,
