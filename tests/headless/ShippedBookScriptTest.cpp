@@ -14,11 +14,12 @@ namespace {
 class ShippedBook : public ScriptTest {};
 
 // Follower 1's choices by button (0 to 2), set by set from the opening message, as
-// assets/story/01_hinata.story holds them. Always the first, the gentlest, reply: the
-// gauge falls from 25 to 0 and the ending clears.
-const std::vector<int> kGentlest(19, 0);
+// assets/story/01_hinata.story holds them. Always the first, the gentlest, reply (the
+// quiet way after the critics): the gauge falls from 25 to 0 and the ending clears.
+const std::vector<int> kGentlest(18, 0);
 // The hottest reply of each set but the block in set 14 (the second answers
-// "アンチでしょ、スルーでいいよ"), then the first ending: the gauge climbs to 100.
+// "アンチでしょ、スルーでいいよ" and takes the spreading way), then the first ending: the
+// gauge climbs to 100.
 const std::vector<int> kHottest = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 0};
 
 TEST_F(ShippedBook, FollowerOneClearsThenAfterARetryFlames) {
@@ -62,10 +63,13 @@ TEST_F(ShippedBook, FollowerOneClearsThenAfterARetryFlames) {
 }
 
 // The hottest path of followers 2 to 5 as their books hold them: the hot reply of every
-// set but each block trap (the warm one there), then the first ending choice.
+// set but a block trap on the way (the warm one there), then the first ending choice.
+constexpr std::size_t kNoTrap = static_cast<std::size_t>(-1);
 std::vector<int> hottest(std::size_t sets, std::size_t trap) {
     std::vector<int> buttons(sets, 2);
-    buttons[trap] = 1;
+    if (trap != kNoTrap) {
+        buttons[trap] = 1;
+    }
     buttons.back() = 0;
     return buttons;
 }
@@ -104,7 +108,7 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     };
     const Flaming rest[] = {
         {"一緒に数えてくれる人", -30, hottest(21, 14)},
-        {"愚痴しか言いませんが", -36, hottest(19, 12)},
+        {"愚痴しか言いませんが", -36, hottest(19, kNoTrap)},  // the hot way skips his trap
         {"選択を、毎日しているから", -26, hottest(19, 11)},
         {"俺は、引用する側だ", -27, hottest(19, 11)},
     };
