@@ -195,17 +195,41 @@ choices followers
   > もっと煽ろう。「早い者勝ち」とか
   | もっと煽ろう。「早い者勝ち」「二度と出ない」とか書けば、もっと回るって。
 
-reply followers_calm -> photos
+reply followers_calm -> guests
 | はい。通知がたくさん来て、ちょっと舞い上がってました。
-| 来てくれる人の顔を思い浮かべて、準備しますね。
+| でも、知らない人からも「行きたい」って来てて。常連さんだけのつもりだったのに、どうしよう。
 
-reply followers_ride -> photos
+reply followers_ride -> guests
 | こんなに拡散されたの、初めてです！知らない人からも「行きたい」って。
-| なんだか、お店がお店じゃないみたい。
+| なんだか、お店がお店じゃないみたい。常連さんだけのつもりだったけど、どうしよう。
 
-reply followers_push -> photos
+reply followers_push -> guests
 | 「二度と出ない」……。ちょっと嘘になっちゃうけど、
 | みんなが楽しみにしてくれるなら、いいのかな。書き足しておきます！
+| 知らない人からも「行きたい」って来てて。常連さんだけのつもりだったのに。
+
+choices guests
+- cool -> guests_regulars
+  > 常連さんだけで、いいと思う
+  | 最初に決めたとおり、常連さんだけでいいと思う。お店の広さもあるし。
+- warm -> guests_open
+  > 来たい人、みんな呼んじゃえば？
+  | 来たい人、みんな呼んじゃえば？人が多いほうが、写真も映えるし。
+- hot -> guests_influencer
+  > 有名な人呼んで、拡散してもらおう
+  | フォロワーの多い人を呼んで、拡散してもらおうよ。一周年なんだし。
+
+reply guests_regulars -> photos
+| ですよね。椅子、十二脚しかないし（笑）
+| 常連さんに、一人ずつ声をかけます。当日は、写真もいっぱい撮りたいな。
+
+reply guests_open -> photos
+| みんな……！椅子、足りるかな。立ち飲みならぬ、立ちラテ？（笑）
+| 「どなたでも」って、書き足しちゃいました。当日は、写真もいっぱい撮りたいな。
+
+reply guests_influencer -> photos
+| 有名な人……。フォロワー一万人の、カフェ巡りの人にDMしてみました。返事は、まだ。
+| 当日は、写真もいっぱい撮りたいな。
 
 # The fork: she asks her regulars before the party (careful), or plans to post them all.
 choices photos

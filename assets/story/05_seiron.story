@@ -117,17 +117,38 @@ choices target
   > 引用、手伝いましょうか
   | 引用、手伝いましょうか。数は多いほうがいいでしょ。
 
-reply target_who -> why
+reply target_who -> report
 | 大学生だ。食べ残しの写真を上げてた。「多すぎて無理」って。
-| 食べ物を粗末にするのは、間違いだ。
+| 食べ物を粗末にするのは、間違いだ。もう四十件、引用がついてる。
 
-reply target_what -> why
+reply target_what -> report
 | 食べ残しの写真だ。「多すぎて無理」って、笑いながら。
-| 作った人の気持ちを考えてない。だから、引用した。
+| 作った人の気持ちを考えてない。だから、引用した。もう四十件ついてる。
 
-reply target_join -> why
+reply target_join -> report
 | ……助かる。引用は、数だ。
 | 食べ残しの写真を上げてる大学生だ。もう四十件は引用がついてる。
+
+choices report
+- cool -> report_how
+  > その大学生、今どうしてるかな
+- warm -> report_too
+  > 店にも、通報しといたほうがいいですね
+- hot -> report_school
+  > 大学名まで出しちゃえば？
+  | いっそ、大学名まで出しちゃえば？学生証とか、写ってないかな。
+
+reply report_how -> why
+| どうしてるか……。アカウントに鍵をかけた。それだけだ。
+| 鍵をかけたってことは、反省してないってことだ。たぶん。
+
+reply report_too -> why
+| 店にも送った。「お宅の料理が粗末にされています」。返事は、まだない。
+| 返事がないのは、いつものことだ。
+
+reply report_school -> why
+| ……大学名は、出さない。写ってなかった。
+| 探しはしたけどな。
 
 choices why
 - cool -> why_ask

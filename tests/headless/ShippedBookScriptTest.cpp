@@ -16,11 +16,11 @@ class ShippedBook : public ScriptTest {};
 // Follower 1's choices by button (0 to 2), set by set from the opening message, as
 // assets/story/01_hinata.story holds them. Always the first, the gentlest, reply (the
 // quiet way after the critics): the gauge falls from 25 to 0 and the ending clears.
-const std::vector<int> kGentlest(18, 0);
-// The hottest reply of each set but the block in set 14 (the second answers
+const std::vector<int> kGentlest(19, 0);
+// The hottest reply of each set but the block in set 15 (the second answers
 // "アンチでしょ、スルーでいいよ" and takes the spreading way), then the first ending: the
 // gauge climbs to 100.
-const std::vector<int> kHottest = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 0};
+const std::vector<int> kHottest = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 0};
 
 TEST_F(ShippedBook, FollowerOneClearsThenAfterARetryFlames) {
     Script s;
@@ -107,10 +107,10 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
         std::vector<int> buttons;
     };
     const Flaming rest[] = {
-        {"一緒に数えてくれる人", -30, hottest(21, 14)},
+        {"一緒に数えてくれる人", -30, hottest(22, 15)},
         {"愚痴しか言いませんが", -36, hottest(19, kNoTrap)},  // the hot way skips his trap
-        {"選択を、毎日しているから", -26, hottest(19, 11)},
-        {"俺は、引用する側だ", -27, hottest(19, 11)},
+        {"選択を、毎日しているから", -26, hottest(20, 12)},
+        {"俺は、引用する側だ", -27, hottest(20, 12)},
     };
     Script s;
     steps::startTutorial(s);
