@@ -544,17 +544,38 @@ choices letter
 - hot -> letter_name
   > 部長の名前、退職届にも書いちゃえ
 
-reply letter_plain -> daughter_again
+reply letter_plain -> last_day
 | 書けました。一身上の都合。十五年が、この一行です。
-| 最初に見せたのは、妻でした。「おつかれさま」って。
+| 最初に見せたのは、妻でした。「おつかれさま」って。来週の金曜が、最後の出社です。
 
-reply letter_photo -> daughter_again
+reply letter_photo -> last_day
 | 写真……（笑）もう、何かを上げて伸ばすのは、やめておきます。
-| 書けました。一身上の都合。十五年が、この一行です。
+| 書けました。一身上の都合。十五年が、この一行です。来週の金曜が、最後の出社です。
 
-reply letter_name -> daughter_again
+reply letter_name -> last_day
 | 書きかけて、消しました。部長の名前。
-| 退職届は、一身上の都合にしました。……それが、僕の辞め方です。たぶん。
+| 退職届は、一身上の都合にしました。……それが、僕の辞め方です。たぶん。来週の金曜が、最後の出社です。
+
+choices last_day
+- cool -> last_thanks
+  > 最後の日、サエキさんに挨拶できるといいね
+- warm -> last_photo
+  > 最後の日、部長の顔撮ってきてよ（笑）
+- hot -> last_speech
+  > 最後に、部長の前で全部言っちゃえ
+  | 最後の日に、部長の前で全部ぶちまけちゃいましょうよ。送別の挨拶で。
+
+reply last_thanks -> daughter_again
+| 最後の日、サエキが缶コーヒーを一本くれました。「定時で帰れよ」って。
+| ……十五年で、いちばん短い送別会でした。
+
+reply last_photo -> daughter_again
+| 撮りませんでした（笑）部長は、最後まで僕の目を見なかった。
+| サエキが缶コーヒーを一本くれました。「定時で帰れよ」って。
+
+reply last_speech -> daughter_again
+| 言いかけて、やめました。部長は、最後まで僕の目を見なかった。
+| サエキが缶コーヒーを一本くれて、「定時で帰れよ」と。それで、十分でした。
 
 choices daughter_again
 - cool -> daughter_proud

@@ -223,17 +223,37 @@ choices date
 - hot -> date_shut
   > その名前で呼ぶな
 
-reply date_remember -> confess
+reply date_remember -> photo
 | やっぱり、覚えてるんだね。
 | 6月2日。屋上の写真。空が、すごく近かった写真。
 
-reply date_what -> confess
+reply date_what -> photo
 | 6月2日。屋上の写真。空が、すごく近かった写真。
 | 覚えてないなら、それでいい。わたしは、覚えてる。
 
-reply date_shut -> confess
+reply date_shut -> photo
 | ……ごめん。
-| でも、言わなきゃいけないことがある。6月2日の、屋上の写真のこと。
+| でも、6月2日の、屋上の写真のことを、話させて。空が、すごく近かった写真。
+
+choices photo
+- cool -> photo_quiet
+  > ……あの写真、まだ覚えてるんだ
+- warm -> photo_where
+  > その写真、まだどこかに残ってるの？
+- hot -> photo_mock
+  > 屋上で自撮りとか、浮かれてたよね（笑）
+
+reply photo_quiet -> confess
+| 覚えてる。フェンスの影と、うさぎみたいな雲。何回も、見たから。
+| ……あの日のことで、言わなきゃいけないことがある。
+
+reply photo_where -> confess
+| 消されたあとも、スクショは残ってる。わたしも、一枚、持ってる。
+| ……そのことで、言わなきゃいけないことがある。
+
+reply photo_mock -> confess
+| 浮かれてた、のかな。空が近くて、うれしかっただけだと思う。
+| ……その写真のことで、言わなきゃいけないことがある。
 
 choices confess
 - cool -> confess_listen

@@ -100,12 +100,32 @@ choices dream
 - hot -> dream_mock
   > 絵で食べていくのは無理でしょ
 
-reply dream_listen -> quoted
+reply dream_listen -> drawing
 | 空の絵を描く人になりたい。ちいさい展覧会とか、してみたい。
+| ノートの端に、今日の空も描いてみたんだ。
+
+reply dream_mock -> drawing
+| ……無理、かな。みんなそう言う。
+| でも、ノートの端に、今日の空を描いてみた。
+
+choices drawing
+- cool -> drawing_see
+  > その絵、見てみたいな
+- warm -> drawing_post
+  > 絵と写真、タグつけて両方上げよう
+- hot -> drawing_copy
+  > 写真をなぞっただけでしょ、それ
+
+reply drawing_see -> quoted
+| えへへ、まだ下手だから、ミサキにしか見せてない。うさぎみたいな雲も、ちゃんと描いた。
 | ……あ。知らない人から、通知。引用、だって。
 
-reply dream_mock -> quoted
-| ……無理、かな。みんなそう言う。
+reply drawing_post -> quoted
+| 上げちゃった！写真の下に、絵も、タグつきで。
+| ……あ。知らない人から、通知。引用、だって。
+
+reply drawing_copy -> quoted
+| ……なぞっては、ないよ。見ながら描いただけ。
 | あ。知らない人から、通知。引用、だって。
 
 # The fork: asking what the quote says stays with her and ミサキ (deleting the photo,

@@ -108,9 +108,9 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     };
     const Flaming rest[] = {
         {"一緒に数えてくれる人", -30, hottest(22, 15)},
-        {"愚痴しか言いませんが", -36, hottest(19, kNoTrap)},  // the hot way skips his trap
+        {"愚痴しか言いませんが", -36, hottest(20, kNoTrap)},  // the hot way skips his trap
         {"選択を、毎日しているから", -26, hottest(20, 12)},
-        {"俺は、引用する側だ", -27, hottest(20, 12)},
+        {"俺は、引用する側だ", -31, hottest(20, 12)},
     };
     Script s;
     steps::startTutorial(s);
@@ -134,8 +134,8 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     const auto mail = s("screen");
     steps::closeDialog(s);
     // The gentlest replies; in set 9 (the drafts, all harsh) the warm one.
-    std::vector<int> gentle6(12, 0);
-    gentle6[8] = 2;
+    std::vector<int> gentle6(13, 0);
+    gentle6[9] = 2;
     steps::pickButtons(s, gentle6, false);
     const auto cleared6 = s("get follower_clear_now6");
     s("tap DialogEnd/bg/spriteDialog/btnClose");
@@ -148,7 +148,7 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     const auto rolled = s("get show_end_roll");
     const auto timeline = s("screen");
     openFirstTmeet(s, "空がすごく近い", 0);
-    steps::pickButtons(s, std::vector<int>(11, 0), false);
+    steps::pickButtons(s, std::vector<int>(12, 0), false);
     const auto cleared7 = s("get follower_clear_now7");
     const auto trueEnding = s("wait-screen 5 10");
     // Three taps page through the text; the last page fades in over about 3 s, then a
