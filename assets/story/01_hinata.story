@@ -598,14 +598,35 @@ choices tomorrow
   > もう店、たたんだほうがいいかもね
   | 正直、もう店たたんだほうがいいかもね。この辺じゃ、ずっと言われるよ。
 
-reply tomorrow_open -> goodbye
-| 開けます。シャッターを開けるのが、まだ楽しいうちは。
-| ミナミさんにも、ちゃんと会って話します。今日は、ここまで。ありがとうございました。
+reply tomorrow_open -> notebook
+| 開けます。シャッターを開けるのが、まだ楽しいうちは。ミナミさんにも、ちゃんと会って話します。
+| 今夜は、おばあちゃんのノートをもう一回開いてみます。最後のページに、何か書いてあった気がして。
 
-reply tomorrow_close -> goodbye
+reply tomorrow_close -> notebook
 | ……考えます。今日は、もう何も考えられないけど。
 | シャッターを開けるのが怖いと思ったの、一年で初めてです。
-| [NAME]さん、ここまで話を聞いてくれて、ありがとうございました。
+| 今夜は、おばあちゃんのノートをもう一回開いてみます。最後のページに、何か書いてあった気がして。
+
+choices notebook
+- cool -> note_read
+  > 読んだら、教えてね
+- warm -> note_post
+  > そのページ、写真で上げたら泣けるよ
+  | そのページ、写真で上げたら絶対泣けるやつだよ。みんな味方になってくれるって。
+- hot -> note_sell
+  > ノートごと「秘伝」で売っちゃえば？
+
+reply note_read -> goodbye
+| 最後のページ、「おきゃくさんの顔を見て、いれること」って。
+| ……今日は、ここまで。[NAME]さん、ありがとうございました。
+
+reply note_post -> goodbye
+| 上げません。これは、わたしとおばあちゃんのだから。
+| 最後のページには、「おきゃくさんの顔を見て、いれること」って。……[NAME]さん、ここまで、ありがとうございました。
+
+reply note_sell -> goodbye
+| 売りません。最後のページには、「おきゃくさんの顔を見て、いれること」って書いてありました。
+| ……[NAME]さん、ここまで話を聞いてくれて、ありがとうございました。
 
 # The goodbye colours what she posts the next morning when the conversation clears.
 choices goodbye

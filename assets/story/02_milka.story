@@ -679,13 +679,34 @@ choices last_stream
 - hot -> last_numbers
   > 何人来るか、楽しみだね（笑）
 
-reply last_sing -> goodbye
-| 最初の一曲にしようと思ってた、お母さんの車の歌。
-| 何人いても、いなくても、歌うね。[NAME]、今日までありがとう。
+reply last_sing -> before_live
+| 最初の一曲にしようと思ってた、お母さんの車の歌。何人いても、いなくても、歌うね。
+| ……配信まで、あと十分。手が、ふるえてる。
 
-reply last_numbers -> goodbye
+reply last_numbers -> before_live
 | 何人来るかな。……もう、数えないようにする。
-| [NAME]、今日までありがとう。
+| 配信まで、あと十分。手が、ふるえてる。
+
+choices before_live
+- cool -> live_breathe
+  > 深呼吸。一曲目のことだけ考えよう
+- warm -> live_waiting
+  > いま、待機してる人って何人？
+- hot -> live_fire
+  > 炎上中の配信って、いちばん伸びるよ
+  | 炎上中の配信って、いちばん伸びるんだよ。今夜が勝負だね。
+
+reply live_breathe -> goodbye
+| 吸って、吐いて。……一曲目の、最初の音だけ、思い出した。
+| [NAME]、今日までありがとう。行ってくるね。
+
+reply live_waiting -> goodbye
+| 見てない。待機の数、見ないで始めるって決めたの。
+| [NAME]、今日までありがとう。行ってくる。
+
+reply live_fire -> goodbye
+| 勝負……。もう、勝ち負けじゃなくて、歌いたいだけ。
+| [NAME]、今日までありがとう。行ってくる。
 
 # The goodbye colours what she posts after the night's stream when the conversation clears.
 choices goodbye

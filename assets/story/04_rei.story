@@ -586,19 +586,37 @@ choices tomorrow
   > いっそ、アカウントごと消えれば？
   | いっそ、アカウントごと消えちゃえばいいのに。
 
-reply tomorrow_work -> goodbye
+reply tomorrow_work -> alarm
 | 父の工場があったら、そこで働いたかもしれない。もう、ありませんけど。
-| 明日、仕事探しの窓口に行きます。五時には起きません。九時に起きます。
+| 明日、仕事探しの窓口に行きます。五時には起きません。目覚ましを、九時にしました。
+
+reply tomorrow_comeback -> alarm
+| 再起の物語……。また台本を書きそうになりました。
+| 明日、仕事探しの窓口に行きます。目覚ましは、九時にしました。売れない話を、生きてみます。
+
+reply tomorrow_vanish -> alarm
+| 消えるのは、簡単です。一回、やったことがある。
+| 今度は、消えずに書こうと思います。明日の目覚ましは、九時にしました。
+
+choices alarm
+- cool -> alarm_enough
+  > 九時でも、十分早いよ
+- warm -> alarm_post
+  > 「九時起き宣言」、投稿しちゃえば？
+- hot -> alarm_mock
+  > 九時起きのコーチとか、誰も買わないね
+
+reply alarm_enough -> goodbye
+| 十分、ですか。……十分、という言葉を、久しぶりに聞きました。
 | [NAME]さん、ありがとう。行動できる人、というのは、撤回しません。
 
-reply tomorrow_comeback -> goodbye
-| 再起の物語……。また台本を書きそうになりました。
-| 明日、仕事探しの窓口に行きます。九時に起きます。売れない話を、生きてみます。
+reply alarm_post -> goodbye
+| 宣言は、しません。宣言すると、守れなかった日に、また何かを作るので。
 | [NAME]さん、ここまで付き合ってくれて、どうも。
 
-reply tomorrow_vanish -> goodbye
-| 消えるのは、簡単です。一回、やったことがある。
-| 今度は、消えずに書こうと思います。……[NAME]さん、話してくれて、ありがとう。
+reply alarm_mock -> goodbye
+| 買わないでしょうね。もう、売りません。
+| ……[NAME]さん、話してくれて、ありがとう。
 
 # The goodbye colours what he posts the morning after when the conversation clears.
 choices goodbye

@@ -583,16 +583,36 @@ choices last
 - hot -> last_numbers
   > 引用、いま何件？
 
-reply last_reply -> goodbye
-| 考えてる。あいつに届く言葉が、俺にあるのかどうか。今夜は、それを考えながら寝る。
+reply last_reply -> dawn
+| 考えてる。あいつに届く言葉が、俺にあるのかどうか。
+| ……外が、明るくなってきた。夜勤明けの時間だ。
 
-reply last_show -> goodbye
+reply last_show -> dawn
 | 見せない。あいつのことは、もう誰にも見せない。
-| [NAME]。あんたと話して、わかった。俺は、誰かに話しかけたかっただけだ。
+| ……外が、明るくなってきた。夜勤明けの時間だ。
+
+reply last_numbers -> dawn
+| 数えてない。もう、数えない。
+| ……外が、明るくなってきた。夜勤明けの時間だ。
+
+choices dawn
+- cool -> dawn_sleep
+  > 明るくなったら、ちゃんと寝よう
+- warm -> dawn_photo
+  > 朝焼け、写真で上げたら？いいね来るよ
+- hot -> dawn_next
+  > 朝になったら、また誰か燃えてるよ
+
+reply dawn_sleep -> goodbye
+| 寝る。今夜は……いや、今朝は、誰も引用しないで。
 | [NAME]。あんたと話して、わかった。俺は、誰かに話しかけたかっただけだ。
 
-reply last_numbers -> goodbye
-| 数えてない。もう、数えない。
+reply dawn_photo -> goodbye
+| 上げない。いいねのために空を撮るのは、なんか違う。
+| [NAME]。あんたと話して、わかった。俺は、誰かに話しかけたかっただけだ。
+
+reply dawn_next -> goodbye
+| 燃えてるだろうな。でも、それを探すのは、もう俺じゃない。
 | [NAME]。……ありがとう、って言うのは、変か。
 
 # The goodbye colours what he posts after the night when the conversation clears.

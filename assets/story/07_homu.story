@@ -304,13 +304,35 @@ choices tomorrow
 - hot -> tomorrow_face
   > 学校で、もうみんな知ってるだろうね
 
-reply tomorrow_ok -> last_post
+reply tomorrow_ok -> window
 | 明日、学校に行きたくないな。
 | ……ううん、行く。ミサキがひとりになっちゃうから。
+| 窓の外、もう暗い。夜の空って、屋上より遠いね。
 
-reply tomorrow_face -> last_post
+reply tomorrow_face -> window
 | 明日、学校に行きたくないな。
 | みんな、知ってるよね。……知ってる。
+| 窓の外、もう暗い。夜の空って、屋上より遠いね。
+
+choices window
+- cool -> window_look
+  > 夜の空も、きっと描けるよ
+- warm -> window_shot
+  > 夜の空も、撮って上げちゃえば？
+- hot -> window_none
+  > もう、空の写真なんて誰も見ないよ
+
+reply window_look -> last_post
+| 夜の空……。暗い青に、ちょっとだけ白を混ぜるの。描けるかも。
+| ……でも、ここには、もう書かないほうがいいのかな。
+
+reply window_shot -> last_post
+| 撮らない。撮ったら、また誰かが、どこの窓か探すから。
+| ……ここには、もう書かないほうがいいのかな。
+
+reply window_none -> last_post
+| ……そうだね。誰も見ない。見られたくもない。
+| ここには、もう書かないほうがいいのかな。
 
 choices last_post
 - cool -> last_none
