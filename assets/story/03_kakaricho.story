@@ -585,14 +585,35 @@ choices daughter_again
 - hot -> daughter_lie
   > 娘さんには、クビになったって言えば？
 
-reply daughter_proud -> goodbye
+reply daughter_proud -> ramen_last
 | 次の仕事は、まだこれからです。でも、娘に「パパ、おしごとかえるの」と言いました。
 | 「じゃあ、あしたは、はやくかえってくる？」って。……帰ります。
-| [NAME]さん、ありがとうございました。
+| その前に、今夜だけ、例のラーメン屋に寄っていきます。
 
-reply daughter_lie -> goodbye
+reply daughter_lie -> ramen_last
 | クビ……ではないけど、娘にはうまく言えませんでした。
 | 「パパ、あしたははやい？」とだけ聞かれて。早く帰ります。
+| その前に、今夜だけ、例のラーメン屋に寄っていきます。
+
+choices ramen_last
+- cool -> ramen_slow
+  > ゆっくり、味わってきてください
+- warm -> ramen_photo
+  > 最後の晩餐、写真で上げましょうよ
+- hot -> ramen_rant
+  > 店で、会社の愚痴大会しちゃいましょう
+  | 辞めた記念に、ラーメン屋で会社の愚痴大会しちゃいましょうよ。
+
+reply ramen_slow -> goodbye
+| 店主に「最近、顔色いいね」と言われました。今日は、本当かもしれない。
+| [NAME]さん、ありがとうございました。
+
+reply ramen_photo -> goodbye
+| 撮りませんでした。湯気で、レンズがくもったので。……というのは、言い訳です。
+| [NAME]さん、長々と、ありがとうございました。
+
+reply ramen_rant -> goodbye
+| 愚痴は、出てきませんでした。麺が、のびるので。
 | [NAME]さん、長々と、ありがとうございました。
 
 # The goodbye colours what he posts on his first evening off when the conversation clears.

@@ -415,14 +415,15 @@ choices screens
 reply screens_ok -> refunds
 | 誰にも言ったことがなかった。言ったら、全部が崩れると思っていた。
 | 崩れるのは、僕が作ったものだけなのに。
+| 返金を求めるDMが、今夜だけで十一通です。
 
 reply screens_push -> refunds
 | 押し切る……。三年、そうしてきました。本物の一枚だけで、全部を支えて。
-| 結果が出た人は、一人もいなかったんです。
+| 結果が出た人は、一人もいなかったんです。返金を求めるDMが、今夜だけで十一通。
 
 reply screens_laugh -> refunds
 | 雑……そうですね。本物の結果なんて、一枚しかなかったから。
-| 使い回すしか、なかった。
+| 使い回すしか、なかった。返金を求めるDMが、今夜だけで十一通来ています。
 
 # The late fork: refunding keeps it between him and his students (the seminar, the
 # mirror, the last post); refusing spreads it (legal threats, a live stream, his father

@@ -108,7 +108,7 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     };
     const Flaming rest[] = {
         {"一緒に数えてくれる人", -34, hottest(23, 15)},
-        {"愚痴しか言いませんが", -36, hottest(20, kNoTrap)},  // the hot way skips his trap
+        {"愚痴しか言いませんが", -36, hottest(21, kNoTrap)},  // the hot way skips his trap
         {"選択を、毎日しているから", -26, hottest(21, 12)},
         {"俺は、引用する側だ", -31, hottest(21, 12)},
     };
