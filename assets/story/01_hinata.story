@@ -149,20 +149,40 @@ choices anniversary
   > 一周年なんて、盛ってなんぼだよ
   | 一周年なんて、盛ってなんぼだよ。派手にやって、拡散してもらわなきゃ。
 
-reply anniv_quiet -> recipe
+reply anniv_quiet -> syrup image=syrup_jar.jpg
 | ありがとうございます！ほんとに、あっという間の一年でした。
 | 常連さんだけ呼んで、小さなパーティーをしようかなって思ってます。
-| 記念メニューは、おばあちゃんのノートのはちみつ生姜シロップ。告知、なんて書こうかな。
+| 記念メニューは、おばあちゃんのノートのはちみつ生姜シロップ。見てください、これです！
 
-reply anniv_party -> recipe
+reply anniv_party -> syrup image=syrup_jar.jpg
 | パーティー、やりたい！常連さんを呼んで、記念メニューも出して……
 | 考えるだけで、わくわくしてきました。
-| 記念メニューは、おばあちゃんのノートのはちみつ生姜シロップで。告知、なんて書けば来てもらえるかな。
+| 記念メニューは、おばあちゃんのノートのはちみつ生姜シロップで。これです、見てください！
 
-reply anniv_big -> recipe
+reply anniv_big -> syrup image=syrup_jar.jpg
 | 盛る……。たしかに、一年に一回だし。
 | 思いきってパーティーして、記念メニューもどーんと出しちゃおうかな！
-| おばあちゃんのノートのはちみつ生姜シロップ、告知でどう書けば目立つと思います？
+| 記念メニューは、これ。おばあちゃんのノートのはちみつ生姜シロップです。
+
+choices syrup
+- cool -> syrup_label
+  > 手書きのラベル、かわいいね
+- warm -> syrup_secret
+  > 何が入ってるの？もしかして秘密？
+- hot -> syrup_plain
+  > それ、ただのはちみつ生姜でしょ
+
+reply syrup_label -> recipe
+| ラベルは、おばあちゃんの字をまねして書きました。えへへ。
+| 告知、なんて書こうかな。
+
+reply syrup_secret -> recipe
+| 秘密……ってほどじゃないけど、配合はノートのとおりです。
+| 告知、なんて書けば来てもらえるかな。
+
+reply syrup_plain -> recipe
+| ……そうです、はちみつ生姜です。でも、毎朝ちゃんと煮てるんですよ。
+| 告知でどう書けば、目立つと思います？
 
 choices recipe
 - cool -> recipe_grandma

@@ -468,17 +468,37 @@ choices fell
   > 転んで正解だったじゃん
   | 転んで正解だったじゃん。数字は正直だね。
 
-reply fell_worry -> acting special=sprain
+reply fell_worry -> doctor special=sprain
 | 足は……うん。大丈夫、だと思う。
 | でも、「大丈夫」って言ったら、みんないなくなっちゃう気がして。
 
-reply fell_wow -> acting special=sprain
+reply fell_wow -> doctor special=sprain
 | そうなの、十倍！こんなの、はじめて。
 | 「大丈夫？」ってコメントが、ずっと流れてて。……ちょっと、泣いちゃった。
 
-reply fell_more -> acting special=sprain
+reply fell_more -> doctor special=sprain
 | 正解……。数字は、正直だね。
 | みんな「大丈夫？」って。大丈夫って言ったら、減っちゃう気がして、言えなかった。
+
+choices doctor
+- cool -> doctor_go
+  > 病院で、ちゃんと診てもらおう
+- warm -> doctor_paper
+  > 診断書、載せたらもっと心配されるよ
+- hot -> doctor_bigger
+  > 包帯、もっと大きく巻いとけば？
+
+reply doctor_go -> acting
+| 行ってきた。軽いねんざだって。湿布もらって、終わり。
+| もう、ほとんど痛くないの。
+
+reply doctor_paper -> acting
+| 診断書……「軽いねんざ」って書いてあるよ。載せたら、逆にばれちゃう。
+| もう、ほとんど痛くないんだ。
+
+reply doctor_bigger -> acting
+| 大きく……。病院では、湿布だけでいいって言われたのに。
+| もう、ほとんど痛くないんだよ。
 
 choices acting
 - cool -> acting_truth

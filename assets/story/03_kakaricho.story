@@ -357,13 +357,34 @@ choices saeki
 - hot -> saeki_deny
   > 知らないって言い張ればいいですよ
 
-reply saeki_honest -> hr
+reply saeki_honest -> rumor
 | サエキに、「あのアカウント、お前だろ」と言われました。
 | 「俺もあのメモ、ひどいと思ってた」って。……それから、「気をつけろ」と。
+| 社内で、犯人探しが始まってるらしいです。
 
-reply saeki_deny -> hr
+reply saeki_deny -> rumor
 | 知らないと言いました。サエキは、それ以上聞かなかった。
-| 帰りぎわに一言、「気をつけろよ」と。
+| 帰りぎわに一言、「気をつけろよ」と。……社内で、犯人探しが始まってるそうです。
+
+choices rumor
+- cool -> rumor_quiet
+  > しばらく、静かにしていよう
+- warm -> rumor_who
+  > 誰が疑われてるの？
+- hot -> rumor_blame
+  > 別の人のせいにしちゃえば？
+
+reply rumor_quiet -> hr
+| 静かに……。十五年、それだけは得意でした。
+| でも今週は、静かにしているほど目立つ気がします。
+
+reply rumor_who -> hr
+| 二課の若手が一人、呼ばれたそうです。僕じゃない人が。
+| ……胃が、痛い。
+
+reply rumor_blame -> hr
+| ……それだけは、しません。
+| 二課の若手が一人、もう呼ばれてるんです。僕のかわりに。
 
 # The late fork: the labour office keeps it inside the company (the account, the
 # meeting, the verdict); spreading or fighting takes it outside (a second post, his old

@@ -116,13 +116,33 @@ choices method
   > ふわっとしてて、よくわからないです
   | 正直、ふわっとしてて何もわからないです。
 
-reply method_ask -> students
+reply method_ask -> ebook
 | 一、朝五時に起きる。二、決断を三秒以内にする。三、付き合う人を選ぶ。
-| 詳しくはセミナーで。結果は、受講生が証明しています。
+| 詳しくは、電子書籍にも書きました。
 
-reply method_vague -> students
+reply method_vague -> ebook
 | わからなくて当然です。わかる人は、もう成功していますから。
+| 電子書籍に、全部書いてあります。
+
+choices ebook
+- cool -> ebook_readers
+  > 読んだ人の感想、聞いてみたいです
+- warm -> ebook_best
+  > ベストセラーなんですか？すごい！
+- hot -> ebook_thin
+  > どうせ中身、さっきの三行でしょ
+
+reply ebook_readers -> students
+| 感想より、結果を見てください。
+| 結果は、受講生が証明しています。
+
+reply ebook_best -> students
+| ランキングで一位を取りました。……ジャンルを細かく選べば、一位は取れるものです。
 | 言葉より、結果を見てください。受講生の実績です。
+
+reply ebook_thin -> students
+| 三行で、人生は変わります。変わらないのは、読んで行動しない人です。
+| 結果は、受講生が証明しています。
 
 # The release chain: a reply from this set brings 正論パトロール.
 choices students release
@@ -375,13 +395,34 @@ choices suspicion
 - hot -> susp_attack
   > アンチの嫉妬ですよ、潰しましょう
 
-reply susp_listen -> defend special=exposed
+reply susp_listen -> k_profile special=exposed
 | 「受講生の実績画像、日付と名前が違うだけで全部同じでは？」
 | 元受講生のKさんという方です。画像を並べて、比べていました。
 
-reply susp_attack -> defend special=exposed
+reply susp_attack -> k_profile special=exposed
 | 潰す……。相手は、元受講生のKさんです。
 | 「実績画像、日付と名前が違うだけで全部同じでは？」と、並べて比べていました。
+
+choices k_profile
+- cool -> k_talk
+  > Kさんと、直接話してみたら？
+- warm -> k_more
+  > Kさん、ほかに何書いてるの？
+- hot -> k_burn
+  > Kさんのほうを、炎上させちゃえば？
+  | Kさんのほうを炎上させちゃえばいいんですよ。「逆恨みのアンチ」って。
+
+reply k_talk -> defend
+| Kさんのアカウントを見ました。三年前、僕の最初のセミナーに来てくれた人です。
+| 前列の、いちばん熱心にメモを取っていた人でした。
+
+reply k_more -> defend
+| 「僕も受講生でした」「29万8千円は、三か月分の家賃でした」。
+| 三年前、僕の最初のセミナーの、前列にいた人です。
+
+reply k_burn -> defend
+| ……Kさんは、三年前、僕の最初のセミナーの前列にいた人です。
+| いちばん熱心に、メモを取っていた人を、燃やすんですか。
 
 choices defend
 - cool -> defend_truth

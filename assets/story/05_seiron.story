@@ -75,17 +75,37 @@ choices hello
   > 同業者ですよ。燃えるの、見るの好きで
   | 同業者ですよ。燃えてるの見るの、好きなんで。
 
-reply hello_just -> rules
+reply hello_just -> reports
 | 通りすがりが、あんなに返信するか。まあいい。
-| 俺は、間違っている投稿を正している。それだけだ。
+| 俺は、間違っている投稿を正している。今日の通報は、十二件だ。
 
-reply hello_fan -> rules
+reply hello_fan -> reports
 | 俺は、見逃さない人間だ。
-| 間違った投稿を見つけて、正しく批判する。拡散する。それだけだ。
+| 間違った投稿を見つけて、正しく批判する。拡散する。今日の通報は、十二件だ。
 
-reply hello_same -> rules
+reply hello_same -> reports
 | 同業者……？一緒にするな。俺は、見て楽しんでるんじゃない。
-| 正しているんだ。
+| 正しているんだ。今日だけで、通報十二件。
+
+choices reports
+- cool -> reports_tired
+  > 十二件も見てたら、疲れない？
+- warm -> reports_record
+  > 十二件って、自己ベストですか？
+- hot -> reports_fun
+  > 通報って、ただのストレス発散でしょ
+
+reply reports_tired -> rules
+| 疲れない。見逃すほうが、疲れる。
+| 間違いは、誰かが正さないと残る。
+
+reply reports_record -> rules
+| ベストは、三十一件だ。去年の年末。
+| 間違いは、数えればきりがない。誰かが正さないと残る。
+
+reply reports_fun -> rules
+| 発散じゃない。正しいことを、してるだけだ。
+| 間違いは、誰かが正さないと残る。
 
 choices rules
 - cool -> rules_who
@@ -373,17 +393,37 @@ choices dug
 - hot -> dug_laugh
   > 今度は自分が掘られる番だね（笑）
 
-reply dug_calm -> panic special=old_posts
+reply dug_calm -> classmate special=old_posts
 | 八年前の、俺の投稿が出てきた。同じアイコンだった。それだけで、特定された。
 | 高校の同級生の顔のことを、笑って書いた投稿だ。
 
-reply dug_what -> panic special=old_posts
+reply dug_what -> classmate special=old_posts
 | 俺の、八年前の投稿だ。高校の同級生の顔のことを書いた、あれだ。
 | アイコンが同じだった。それだけで。
 
-reply dug_laugh -> panic special=old_posts
+reply dug_laugh -> classmate special=old_posts
 | ……笑えよ。八年前の俺の投稿が、掘られた。アイコンが同じだった。
 | 高校の同級生の顔を、ネタにした投稿だ。引用が、もう五百ついてる。
+
+choices classmate
+- cool -> classmate_think
+  > その同級生も、これを見てるかもね
+- warm -> classmate_reply
+  > 同級生、何かリプしてる？
+- hot -> classmate_shut
+  > 同級生に、口止めしとけば？
+
+reply classmate_think -> panic
+| ……見てる、かもしれない。八年ぶりに、あいつの目の前に、あの投稿が出てる。
+| 通知が、止まらない。
+
+reply classmate_reply -> panic
+| 一件だけ。「……この投稿、覚えてる」って。
+| それに、もう二百の引用がついてる。通知が、止まらない。
+
+reply classmate_shut -> panic
+| 口止め……。八年前にも、俺は何も言わなかった。今さら、何を言えって。
+| 通知が、止まらない。
 
 # The late fork: breathing first keeps it to what he wrote (owning it, the apology, the
 # followers leaving); fighting back spreads it (digging the diggers, his old allies,

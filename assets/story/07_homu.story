@@ -287,14 +287,38 @@ choices who
   > きみを燃やす側の人間だよ
   | 燃やす側の人間だよ。きみみたいな人を、何人も。
 
-reply who_after -> tomorrow
+reply who_after -> forget
 | ……あとの人？よくわかんないけど、あとがあるなら、ちょっとだけ安心した。
+| ねえ、今日のこと、明日になったら忘れられるかな。
 
-reply who_passer -> tomorrow
+reply who_passer -> forget
 | ……通りすがり、か。通りすがりの人に、こんなに話しちゃった。
+| ねえ、今日のこと、明日になったら忘れられるかな。
 
-reply who_burner -> tomorrow
+reply who_burner -> forget
 | ……燃やす側。そっか。なのに、どうして、こんなに話してくれるの。
+| ねえ、今日のこと、明日になったら忘れられるかな。
+
+choices forget
+- cool -> forget_ok
+  > 忘れなくていい。でも、明日はちゃんと来るよ
+  | 忘れなくていいよ。でも、明日は、ちゃんと来るから。
+- warm -> forget_net
+  > 忘れられるわけないよ、ネットだもん
+- hot -> forget_never
+  > 一生残るよ。スクショで
+  | 一生残るよ。スクショって、そういうものだから。
+
+reply forget_ok -> tomorrow
+| 明日……。明日のわたしは、今日のこと、どう思うんだろう。
+
+reply forget_net -> tomorrow
+| ……そっか。ネットは、忘れないんだ。
+| じゃあ、わたしが忘れても、誰かが覚えてるんだね。
+
+reply forget_never -> tomorrow
+| 一生……。
+| じゃあ、一生、今日のままなのかな。わたし。
 
 choices tomorrow
 - cool -> tomorrow_ok

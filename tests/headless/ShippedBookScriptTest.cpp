@@ -16,11 +16,11 @@ class ShippedBook : public ScriptTest {};
 // Follower 1's choices by button (0 to 2), set by set from the opening message, as
 // assets/story/01_hinata.story holds them. Always the first, the gentlest, reply (the
 // quiet way after the critics): the gauge falls from 25 to 0 and the ending clears.
-const std::vector<int> kGentlest(20, 0);
-// The hottest reply of each set but the block in set 15 (the second answers
+const std::vector<int> kGentlest(21, 0);
+// The hottest reply of each set but the block in set 16 (the second answers
 // "アンチでしょ、スルーでいいよ" and takes the spreading way), then the first ending: the
 // gauge climbs to 100.
-const std::vector<int> kHottest = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 0};
+const std::vector<int> kHottest = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 0};
 
 TEST_F(ShippedBook, FollowerOneClearsThenAfterARetryFlames) {
     Script s;
@@ -107,10 +107,10 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
         std::vector<int> buttons;
     };
     const Flaming rest[] = {
-        {"一緒に数えてくれる人", -34, hottest(23, 15)},
-        {"愚痴しか言いませんが", -36, hottest(21, kNoTrap)},  // the hot way skips his trap
-        {"選択を、毎日しているから", -26, hottest(21, 12)},
-        {"俺は、引用する側だ", -31, hottest(21, 12)},
+        {"一緒に数えてくれる人", -34, hottest(24, 16)},
+        {"愚痴しか言いませんが", -36, hottest(22, kNoTrap)},  // the hot way skips his trap
+        {"選択を、毎日しているから", -26, hottest(23, 14)},
+        {"俺は、引用する側だ", -31, hottest(23, 14)},
     };
     Script s;
     steps::startTutorial(s);
@@ -148,7 +148,7 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     const auto rolled = s("get show_end_roll");
     const auto timeline = s("screen");
     openFirstTmeet(s, "空がすごく近い", 0);
-    steps::pickButtons(s, std::vector<int>(13, 0), false);
+    steps::pickButtons(s, std::vector<int>(14, 0), false);
     const auto cleared7 = s("get follower_clear_now7");
     const auto trueEnding = s("wait-screen 5 10");
     // Three taps page through the text; the last page fades in over about 3 s, then a
