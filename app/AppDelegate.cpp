@@ -13,6 +13,7 @@
 #include "game/Calendar.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
+#include "game/KeyControls.h"
 #include "game/PackedRecord.h"
 #include "game/ReplyRules.h"
 #include "game/Saturating.h"
@@ -50,6 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->setDesignResolution({640, 1136});
     director->setAnimationInterval(1.0 / 60.0);
+    keyControls::install();
 
     auto& files = engine::FileUtils::getInstance();
     const auto& paths = files.getSearchPaths();

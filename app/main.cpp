@@ -17,6 +17,7 @@
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/XdgDirs.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Application.h"
 #include "engine/store/KeyValueStore.h"
@@ -65,6 +66,10 @@ int runWindow(const CommandLine& options) {
     int status = 0;
     {
         AppDelegate app;
+        // Beside the analytics log: state of this machine's desktop, not of the game.
+        engine::Application::setWindowPlacementFile(
+            (engine::xdgBaseDirectory("XDG_STATE_HOME", ".local/state") / "lumora" / "window.txt")
+                .string());
         status =
             engine::Application::runWindowed(app, "Lumora", [speakers] { openAudio(speakers); });
     }

@@ -41,9 +41,11 @@ Common::Common() {
     const int screen = GameManager::getInstance()->currentScreenId;
     const bool dark = screen == ScreenId::Loading || screen == ScreenId::Opening;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    addChild(engine::LayerColor::create(
+    auto background = engine::LayerColor::create(
         dark ? engine::Color4B(0, 0, 0, 255) : engine::Color4B(255, 255, 255, 255), window.width,
-        window.height));
+        window.height);
+    background->setHeightFollow(engine::Node::HeightFollow::Stretch);
+    addChild(std::move(background));
 
     schedule([this](float dt) { secCountDown(dt); }, 1.0f, engine::Scheduler::kRepeatForever, 0.1f,
              "secCountDown");
@@ -53,6 +55,15 @@ Common::~Common() {
     engine::NotificationCenter::getInstance().removeAllObservers(this);
     removeTouchEvent();
     Adfurikun::ADFMovieReward::removeDelegate(this);
+}
+
+void Common::setContentSize(engine::Size size) {
+    const float dh = size.height - getContentSize().height;
+    engine::Layer::setContentSize(size);
+    // The list itself is stretched by its HeightFollow; this is the height the reply bar
+    // measures it by.
+    if (listView != nullptr)
+        listViewHeight += dh;
 }
 
 bool Common::init() {
@@ -90,6 +101,7 @@ engine::ui::ListView* Common::createScreenListView(float innerHeight) {
     list->setBackGroundColorOpacity(0);
     list->setAnchorPoint({0, 1});
     list->setPosition(0, window.height - screenBars::kHeaderHeight);
+    list->setHeightFollow(engine::Node::HeightFollow::Stretch);
     listView = addChild(std::move(list), 5, nodeTag::kListView);
     return listView;
 }

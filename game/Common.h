@@ -71,6 +71,8 @@ class Common : public engine::Layer,
     virtual bool init();
 
     void onEnterTransitionDidFinish() override;
+    // The layer follows the window's height, and its list's height with it.
+    void setContentSize(engine::Size size) override;
 
     // The raw touch hooks of addTouchEvent.
     virtual bool onTouchBegan(const engine::Touch& touch);

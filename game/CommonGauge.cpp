@@ -54,6 +54,7 @@ void Common::createFireGauge() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     gauge->setAnchorPoint({1, 1});
     gauge->setPosition(win.width - 10, win.height - 145);
+    gauge->setHeightFollow(engine::Node::HeightFollow::Top);
     addChild(std::move(gauge), kZGauge, nodeTag::kFireGauge);
 }
 

@@ -221,6 +221,7 @@ void addTouchBlocker(Common& layer) {
     blocker->setAnchorPoint({0, 0});
     blocker->setPosition(0, 0);
     blocker->setContentSize(winSize());
+    blocker->setHeightFollow(engine::Node::HeightFollow::Stretch);
     layer.addChild(std::move(blocker), kZBlocker, nodeTag::kTouchBlocker);
 }
 

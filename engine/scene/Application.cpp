@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/render/DeferredTexture.h"
 #include "engine/render/UnchangedFrameFilter.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowPlacement.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TextureCache.h"
 
@@ -25,6 +27,16 @@ namespace {
 Application::TextHandler& textHandler() {
     static Application::TextHandler handler;
     return handler;
+}
+
+Application::KeyHandler& keyHandler() {
+    static Application::KeyHandler handler;
+    return handler;
+}
+
+std::string& placementFile() {
+    static std::string file;
+    return file;
 }
 
 Window*& currentWindow() {
@@ -116,12 +128,13 @@ void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& windo
             touches.mouseWheel(director->convertToGL(e.position), e.wheel.y);
             break;
         case WindowEventType::KeyDown:
-            if (e.key == WindowKey::F11 && !e.repeat) {
-                window.toggleFullscreen();
+            if (Application::isFullscreenKey(e)) {
+                // Held down, the key would flip the window back and forth.
+                if (!e.repeat)
+                    window.toggleFullscreen();
                 break;
             }
-            if (textHandler())
-                textHandler()(e);
+            Application::dispatchKey(e);
             break;
         case WindowEventType::TextInput:
         case WindowEventType::TextEditing:
@@ -136,7 +149,15 @@ void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& windo
 int Application::runWindowed(ApplicationDelegate& delegate, const std::string& title,
                              const std::function<void()>& afterFirstFrame) {
     std::string error;
-    std::unique_ptr<Window> window = Window::open(title, error);
+    std::optional<WindowPlacement> remembered;
+    if (!placementFile().empty()) {
+        std::string placementError;
+        remembered = readWindowPlacement(placementFile(), placementError);
+        if (!placementError.empty())
+            logWarning("Window", "%s; the window opens at its default place",
+                       placementError.c_str());
+    }
+    std::unique_ptr<Window> window = Window::open(title, error, remembered);
     if (!window) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -205,6 +226,13 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
     }
     sigaction(SIGUSR1, &previousReport, nullptr);
     logFrameCounters(screen);
+    if (!placementFile().empty()) {
+        if (std::optional<WindowPlacement> place = window->placement()) {
+            std::string placementError;
+            if (!writeWindowPlacement(placementFile(), *place, placementError))
+                logWarning("Window", "the window's place is not kept: %s", placementError.c_str());
+        }
+    }
     TextureCache::getInstance().setBackgroundDecoder(nullptr);
     decoder.stop();
     director->reset();
@@ -213,8 +241,29 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
     return 0;
 }
 
+void Application::setWindowPlacementFile(const std::string& file) {
+    placementFile() = file;
+}
+
 void Application::setTextHandler(TextHandler handler) {
     textHandler() = std::move(handler);
+}
+
+void Application::setKeyHandler(KeyHandler handler) {
+    keyHandler() = std::move(handler);
+}
+
+bool Application::isFullscreenKey(const WindowEvent& event) {
+    return event.type == WindowEventType::KeyDown &&
+           (event.key == WindowKey::F11 || (event.key == WindowKey::Return && event.alt));
+}
+
+bool Application::dispatchKey(const WindowEvent& event) {
+    if (textHandler()) {
+        textHandler()(event);
+        return true;
+    }
+    return keyHandler() && keyHandler()(event);
 }
 
 void Application::startTextInput(float x, float y, float width, float height) {

@@ -45,7 +45,12 @@ TEST_F(ShippedBook, FollowerOneClearsThenAfterARetryFlames) {
     const auto started = std::chrono::steady_clock::now();
     const LumoraRun r = run(s);
     const std::chrono::duration<double> real = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    std::string failed;
+    for (std::size_t i = 0; i < r.replies.size(); ++i) {
+        if (!r.replies[i].value("ok", false))
+            failed += "\n  command " + std::to_string(i) + ": " + r.replies[i].dump();
+    }
+    EXPECT_EQ(r.exitCode, 0) << r.errors << failed;
     EXPECT_EQ(r[tutorial]["value"], true);
     EXPECT_EQ(r[cleared]["value"], true);
     EXPECT_EQ(r[dialog]["tree"]["name"], "DialogEnd") << r[dialog];
