@@ -89,30 +89,7 @@ void Common::updateFireGagueAnimation(float) {
 }
 
 bool Common::isLumora(const std::string& entry) const {
-    const int chara = record::getCharaId(entry);
-    if (chara < 1 || chara > 7 || !store->getBoolForKey(saveKey::followerFireNow(chara), false)) {
-        return false;
-    }
-    switch (record::getClassId(entry)) {
-        case record::kClassTmeet:
-        case record::kClassEndTmeet:
-        case record::kClassFirstTmeet:
-        case record::kClassDetailTmeet:
-            return true;
-        case record::kClassSpecialTmeet: {
-            // A special tmeet shown as a mob's is not the follower's own post.
-            auto groups = settings.find("special_tmeet");
-            const engine::Value* tmeet = bookPaths::element(
-                bookPaths::element(
-                    bookPaths::element(groups != settings.end() ? &groups->second : nullptr,
-                                       static_cast<std::size_t>(chara - 1)),
-                    static_cast<std::size_t>(record::getBranchId(entry))),
-                static_cast<std::size_t>(record::getTmeetIndex(entry)));
-            return bookPaths::member(tmeet, "mob_id") == nullptr;
-        }
-        default:
-            return false;
-    }
+    return exchange::isLumora(*store, settings, entry);
 }
 
 bool Common::isBlocked(int followerId) const {
