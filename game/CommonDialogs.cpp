@@ -28,7 +28,7 @@ constexpr int kSeTap = 20;
 constexpr int kSeClose = 22;
 constexpr int kSeProfile = 24;
 
-constexpr int kLastHelpPage = 4;
+constexpr int kLastHelpPage = 5;
 
 // The child name of parent, or nullptr after an error naming file and the node.
 engine::Node* childNamed(const std::string& file, engine::Node* parent, const std::string& name) {
