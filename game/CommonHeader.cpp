@@ -1,11 +1,14 @@
 // The header bar of the social screens: title, back, retry and share buttons, the back
 // badge and the status area.
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/core/Clock.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/BookPaths.h"
@@ -99,6 +102,30 @@ int backTarget(int screen) {
     return social && target != screen ? target : ScreenId::TimeLine;
 }
 
+// The status strip's clock: the local time, as a phone's status bar shows it, checked
+// every second.
+void addStatusClock(engine::Node* status) {
+    if (status == nullptr) {
+        return;
+    }
+    auto label = Common::createWithFont("", "res/font_bold.fnt", 18);
+    label->setColor(engine::Color3B::WHITE);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(status->getContentSize().width * 0.5f,
+                       status->getContentSize().height * 0.5f);
+    engine::Label* clock = status->addChild(std::move(label), 1, "labelClock");
+    auto show = [clock](float) {
+        const std::time_t now = static_cast<std::time_t>(engine::Clock::get().unixSeconds());
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
+        clock->setString(text);
+    };
+    show(0);
+    clock->schedule(show, 1.0f, "clock");
+}
+
 }  // namespace
 
 void Common::createHeader() {
@@ -114,6 +141,7 @@ void Common::createHeader() {
     root->setPosition(window.width * 0.5f, window.height);
     root->setHeightFollow(engine::Node::HeightFollow::Top);
     header = addChild(std::move(root), kZHeader, nodeTag::kHeader);
+    addStatusClock(headerChild(header, "spriteStatus"));
 
     updateRemainingReply();
 
