@@ -139,6 +139,8 @@ class Common : public engine::Layer,
     void createReplyBar();
     // The live bar offering choice set `set` (its records copied).
     void createReplyBar(int set, engine::ValueVector choices);
+    // The reply choices are open (slid up above the bar).
+    bool isChoicePanelOpen() const;
     // The release chain for the current follower after a reply from choice set `set`.
     void followerRelease(int set);
     // Releases the follower's mobs and posts its release group.
@@ -149,7 +151,11 @@ class Common : public engine::Layer,
 
     // ---- fire gauge and outcomes (CommonGauge.cpp, CommonOutcomes.cpp) --------------
     void createFireGauge();
+    // Stores the gauge change of fireFlag and moves the bar to it.
     void updateFireGauge(int fireFlag);
+    // The two halves: the stored value, then the bar's move to what is stored.
+    void storeFireGauge(int fireFlag);
+    void animateFireGauge();
     void updateFireGagueAnimation(float dt);
     // A post of a follower that is flamed now: hidden from the timeline.
     bool isLumora(const std::string& record) const;

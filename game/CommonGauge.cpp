@@ -59,11 +59,19 @@ void Common::createFireGauge() {
 }
 
 void Common::updateFireGauge(int fireFlag) {
+    storeFireGauge(fireFlag);
+    animateFireGauge();
+}
+
+void Common::storeFireGauge(int fireFlag) {
     const std::string key = saveKey::followerFireGauge(currentFollower());
     const int value = static_cast<int>(store->getFloatForKey(key, 0));
     store->setFloatForKey(
         key, static_cast<float>(bookRules::clampGauge(value + bookRules::gaugeDelta(fireFlag))));
     store->flush();
+}
+
+void Common::animateFireGauge() {
     schedule([this](float dt) { updateFireGagueAnimation(dt); }, kStepSeconds,
              engine::Scheduler::kRepeatForever, kFirstStepSeconds, kAnimationKey);
 }

@@ -51,6 +51,9 @@ constexpr const char* kFont = "res/font.fnt";
 constexpr int kZBar = 10;
 constexpr int kZEffect = 11;
 constexpr int kZBlocker = 110;
+// Under the bar and the header: a tap beside the open choices closes them.
+constexpr int kZTrayCloser = 9;
+constexpr const char* kTrayCloserName = "trayCloser";
 constexpr int kBarAnimationTag = 2003;  // action tag of the panel's show / hide
 
 constexpr int kSeTap = 20;
@@ -188,6 +191,21 @@ void movePanel(Common& layer, bool open) {
         layer.replyBar->runAction(std::move(timeline));
         animation->play(open ? "show" : "hide", false);
     }
+    layer.removeChildByName(kTrayCloserName);
+    if (open) {
+        auto closer = engine::ui::Layout::create();
+        closer->setTouchEnabled(true);
+        closer->setAnchorPoint({0, 0});
+        closer->setContentSize(winSize());
+        closer->setHeightFollow(Node::HeightFollow::Stretch);
+        Common* self = &layer;
+        closer->addClickEventListener([self](Widget*) {
+            if (panelOpen(*self)) {
+                movePanel(*self, false);
+            }
+        });
+        layer.addChild(std::move(closer), kZTrayCloser, kTrayCloserName);
+    }
     engine::ui::ListView* list = layer.listView;
     if (list == nullptr || layer.listContentHeight <= layer.listViewHeight - kListShiftMax) {
         return;
@@ -214,13 +232,18 @@ void onOpenPressed(Common& layer) {
     }
 }
 
-// A full-window panel that takes every touch while a pick plays out.
-void addTouchBlocker(Common& layer) {
+// A panel that takes every touch while a pick plays out. headerFree leaves the header
+// out of it, so that its back button still works (the pick's outcome is stored by then).
+void addTouchBlocker(Common& layer, bool headerFree) {
     auto blocker = engine::ui::Layout::create();
     blocker->setTouchEnabled(true);
     blocker->setAnchorPoint({0, 0});
     blocker->setPosition(0, 0);
-    blocker->setContentSize(winSize());
+    engine::Size size = winSize();
+    if (headerFree) {
+        size.height -= screenBars::kHeaderHeight;
+    }
+    blocker->setContentSize(size);
     blocker->setHeightFollow(engine::Node::HeightFollow::Stretch);
     layer.addChild(std::move(blocker), kZBlocker, nodeTag::kTouchBlocker);
 }
@@ -323,6 +346,8 @@ void afterOutcomeDelay(Common& layer, std::function<void()> then) {
 }
 
 void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
+    // The change is stored now; the flying mark only shows it.
+    layer.storeFireGauge(fireFlag);
     const engine::Size win = winSize();
     char frame[32];
     std::snprintf(frame, sizeof frame, "effect_%02d.png", fireFlag + 1);
@@ -345,9 +370,9 @@ void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
             }
             flying->runAction(engine::ScaleTo::create(0.5f, 0.2f));
         }),
-        engine::MoveTo::create(0.5f, target), engine::CallFunc::create([self, flying, fireFlag] {
+        engine::MoveTo::create(0.5f, target), engine::CallFunc::create([self, flying] {
             flying->removeFromParent();
-            self->updateFireGauge(fireFlag);
+            self->animateFireGauge();
             self->removeChildByTag(nodeTag::kTouchBlocker);
             offerVideoByChance(*self, 0, 10, 0);
         })));
@@ -455,7 +480,11 @@ struct Pick {
 void onChoicePicked(Common& layer, const Pick& pick, Widget* picked) {
     Sounds::playSE(kSeTap);
     withdrawVideoOffer(layer);
-    addTouchBlocker(layer);
+    const ValueMap& pickedChoice =
+        (*pick.choices)[static_cast<std::size_t>(pick.index)].asValueMap();
+    // An ordinary reply only animates its gauge change (stored at once): the player may
+    // leave meanwhile. A block or an end keeps the whole window until its dialog comes.
+    addTouchBlocker(layer, pickedChoice.count("block") == 0 && pickedChoice.count("end") == 0);
     for (Button* button : pick.buttons) {
         button->setEnabled(false);
     }
@@ -630,4 +659,8 @@ int Common::getRamdomFollowerId() const {
 
 int Common::getRamdomMobFollowerId() const {
     return releaseRules::randomMobFollowerId(*store);
+}
+
+bool Common::isChoicePanelOpen() const {
+    return panelOpen(*this);
 }

@@ -416,12 +416,17 @@ TEST_F(ReplyBarTest, GaugePickStoresTheReplyFliesItsEffectAndMovesTheGauge) {
         EXPECT_FALSE(movie->isEnabled());
         ASSERT_NE(blocker(), nullptr);
         EXPECT_EQ(blocker()->getLocalZOrder(), 110);
-        EXPECT_EQ(blocker()->getContentSize(), director->getWinSize());
+        // The header stays free: back works while the pick plays out.
+        EXPECT_EQ(blocker()->getContentSize(),
+                  engine::Size(director->getWinSize().width,
+                               director->getWinSize().height - screenBars::kHeaderHeight));
         for (int i = 0; i < 3; ++i) {
             EXPECT_FALSE(choiceButton(i)->isEnabled()) << i;
         }
         EXPECT_FALSE(button("btnOpen")->isEnabled());
         EXPECT_EQ(choiceButton(c.choice)->getColor(), engine::Color3B::WHITE);
+        EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), c.gauge)
+            << "stored at once, so that leaving now loses nothing";
         EXPECT_EQ(store->getIntegerForKey(saveKey::replyLineIndex(2), 0), 1);
         EXPECT_EQ(store->getStringForKey(saveKey::replyLine(2, 0), ""), expected);
         auto* row = dynamic_cast<TlLayout*>(layer->listView->getItems().back());
@@ -443,7 +448,7 @@ TEST_F(ReplyBarTest, GaugePickStoresTheReplyFliesItsEffectAndMovesTheGauge) {
         advance(0.1);
         EXPECT_EQ(takeEffects(), Effects{c.sound});
         EXPECT_FLOAT_EQ(layer->choicePanel->getPositionY(), 75) << "the pick closed the panel";
-        EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), 50);
+        EXPECT_FLOAT_EQ(layer->fireGaugeBar->getPercentage(), 50) << "the bar waits for the mark";
         EXPECT_NE(blocker(), nullptr);
 
         advance(0.5);  // reaches the gauge
