@@ -150,7 +150,11 @@ class Common : public engine::Layer,
     int getRamdomMobFollowerId() const;
 
     // ---- fire gauge and outcomes (CommonGauge.cpp, CommonOutcomes.cpp) --------------
+    // The gauge strip under the header (conversation and mail); the list view, when
+    // there is one, is shortened to start below it.
     void createFireGauge();
+    // Where the screen's list starts: under the header, and under the gauge if shown.
+    float listTop() const;
     // Stores the gauge change of fireFlag and moves the bar to it.
     void updateFireGauge(int fireFlag);
     // The two halves: the stored value, then the bar's move to what is stored.

@@ -356,9 +356,12 @@ void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
     sprite->setPosition(win.width * 0.5f, win.height * 0.5f + 50);
     sprite->setScale(0.5f);
     engine::Vec2 target = sprite->getPosition();
-    if (const Node* gauge = layer.getChildByTag(nodeTag::kFireGauge)) {
-        const engine::Size size = gauge->getContentSize();
-        target = gauge->getPosition() - engine::Vec2(size.width * 0.5f, size.height * 0.5f);
+    if (layer.fireGaugeBar != nullptr && layer.fireGaugeBar->getParent() != nullptr) {
+        // The mark flies to where the fill ends now, in the layer's space.
+        const Node* track = layer.fireGaugeBar->getParent();
+        const engine::Size size = track->getContentSize();
+        const float end = size.width * layer.fireGaugeBar->getPercentage() / 100.0f;
+        target = layer.convertToNodeSpace(track->convertToWorldSpace({end, size.height * 0.5f}));
     }
     engine::Sprite* flying = layer.addChild(std::move(sprite), kZEffect);
     Common* self = &layer;

@@ -353,8 +353,9 @@ TEST_F(ReplyBarTest, DisabledBarReplacesTheLiveOneAndWithdrawsTheVideoOffer) {
 }
 
 TEST_F(ReplyBarTest, PanelMovesTheListOnlyAsFarAsItsContentHidesBehindIt) {
-    // list view height 945: content above 645 moves by 300 - (945 - content), at most 300
-    const struct { float content, shift; } cases[] = {{600, 0}, {645, 0}, {800, 155}, {2000, 300}};
+    // list view height 889 (945 less the gauge strip): content above 589 moves by
+    // 300 - (889 - content), at most 300
+    const struct { float content, shift; } cases[] = {{589, 0}, {600, 11}, {800, 211}, {2000, 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE("content " + std::to_string(c.content));
         stage(2);
