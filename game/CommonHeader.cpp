@@ -29,6 +29,11 @@ constexpr int kShareTarget = 0;
 constexpr int kZHeader = 10;
 constexpr int kTagBackBadge = 1000;  // in the header root
 constexpr int kZBackBadge = 3;
+// The back badge sits on the arrow's top-right corner, clear of the arrow itself.
+constexpr engine::Vec2 kBackBadgePosition{66, 80};
+constexpr float kBackBadgeScale = 0.75f;
+// The widest title that keeps a gap to the retry pill (at x 487) on both sides.
+constexpr float kTitleMaxWidth = 2 * (487 - 12 - 320);
 // In "spriteStatus": the status icon takes the first of five tags; the recovery
 // countdown would have its own.
 constexpr int kTagStatusFirst = 1000;
@@ -169,6 +174,11 @@ void Common::createHeader() {
     titleSprite->setAnchorPoint({0.5f, 0.5f});
     const engine::Size headSize = head->getContentSize();
     titleSprite->setPosition(headSize.width * 0.5f, headSize.height * 0.5f);
+    // A long name plate is narrowed to keep clear of the retry pill beside it.
+    const float titleWidth = titleSprite->getContentSize().width;
+    if (titleWidth > kTitleMaxWidth) {
+        titleSprite->setScale(kTitleMaxWidth / titleWidth);
+    }
     head->addChild(std::move(titleSprite), 0, "spriteTitle");
 
     engine::Node* back = headerChild(head, "spriteBack");
@@ -230,7 +240,8 @@ void Common::updateHeader() {
             Sounds::playSE(kSeBadge);
             auto badge = engine::Sprite::createWithSpriteFrameName("batch.png");
             badge->setAnchorPoint({0.5f, 1.0f});
-            badge->setPosition(60, 55);
+            badge->setPosition(kBackBadgePosition);
+            badge->setScale(kBackBadgeScale);
             auto mark = engine::Sprite::createWithSpriteFrameName("batch_bikkurimark.png");
             const engine::Size size = badge->getContentSize();
             mark->setPosition(size.width * 0.5f, size.height * 0.5f);
