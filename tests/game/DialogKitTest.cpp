@@ -353,7 +353,8 @@ TEST_F(DialogKitTest, TmeetNoticeLeavesTheTutorialArrowBehind) {
     Node* arrow = layer->getChildByTag(nodeTag::kTutorialArrow);
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->getLocalZOrder(), nodeZ::kTutorialArrow);
-    EXPECT_EQ(arrow->getPosition(), Vec2(470, director->getWinSize().height - 200));
+    // Below the first post's icon, pointing up at it: clear of the post's text.
+    EXPECT_EQ(arrow->getPosition(), Vec2(60, director->getWinSize().height - 116 - 190));
     EXPECT_FLOAT_EQ(arrow->getRotation(), 0);
 }
 
