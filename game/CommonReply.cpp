@@ -111,9 +111,7 @@ void Common::retryFollowerReply(int followerId) {
 
     if (listView != nullptr) {
         const bool mail = currentScreen() == ScreenId::Mail;
-        listView->setPosition(
-            listView->getPosition().x,
-            engine::Director::getInstance()->getWinSize().height - screenBars::kHeaderHeight);
+        listView->setPosition(listView->getPosition().x, listTop());
         listView->removeAllItems();
         for (int i = 0; i < kept; ++i) {
             const std::string entry = store->getStringForKey(saveKey::replyLine(f, i), "");
