@@ -1,4 +1,6 @@
 // The lumora program: the game in a window, or with --headless driven by commands.
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -98,6 +100,13 @@ bool useBook(const std::string& file, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Pictures are decoded into buffers of up to 16 MB that live only until their upload.
+    // glibc raises its mmap threshold to the size of each such buffer freed, so that the
+    // next ones come from the heap, where freed space is seldom given back: in a window
+    // that kept about 80 MB of freed pixels resident. A fixed threshold (the default
+    // value, which turns the raising off) gives each large buffer a mapping of its own,
+    // returned to the system when it is freed.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     CommandLine options = CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!options.error.empty()) {
         std::fprintf(stderr, "lumora: %s\n%s", options.error.c_str(), CommandLine::usage());

@@ -139,6 +139,8 @@ class Common : public engine::Layer,
     void createReplyBar();
     // The live bar offering choice set `set` (its records copied).
     void createReplyBar(int set, engine::ValueVector choices);
+    // The reply choices are open (slid up above the bar).
+    bool isChoicePanelOpen() const;
     // The release chain for the current follower after a reply from choice set `set`.
     void followerRelease(int set);
     // Releases the follower's mobs and posts its release group.
@@ -148,13 +150,15 @@ class Common : public engine::Layer,
     int getRamdomMobFollowerId() const;
 
     // ---- fire gauge and outcomes (CommonGauge.cpp, CommonOutcomes.cpp) --------------
+    // The gauge strip under the header (conversation and mail); the list view, when
+    // there is one, is shortened to start below it.
     void createFireGauge();
+    // Where the screen's list starts: under the header, and under the gauge if shown.
+    float listTop() const;
     // Stores the gauge move of a pick's fire flag, then shows it.
     void updateFireGauge(int fireFlag);
-    // The two halves: the move is stored with the pick's reply line, in its flush, so
-    // that a game that ends during the effect keeps both or neither; the bar moves to
-    // the stored gauge once the effect lands.
-    void storeFireGaugeMove(int fireFlag);
+    // Moves the bar to the stored gauge. A pick stores its move with its reply line, in
+    // one flush (exchange::pick), and shows it once the effect lands.
     void showFireGaugeMove();
     void updateFireGagueAnimation(float dt);
     // A post of a follower that is flamed now: hidden from the timeline.

@@ -29,7 +29,7 @@ constexpr int kSeTap = 20;
 constexpr int kSeClose = 22;
 constexpr int kSeProfile = 24;
 
-constexpr int kLastHelpPage = 4;
+constexpr int kLastHelpPage = 5;
 
 // The child name of parent, or nullptr after an error naming file and the node.
 engine::Node* childNamed(const std::string& file, engine::Node* parent, const std::string& name) {
@@ -224,7 +224,17 @@ void Common::createTutorial01() {
     if (!parts) {
         return;
     }
-    onCloseButton(parts);
+    engine::Node* root = parts.root.get();
+    onButton(parts.file, parts.panel, "btnClose", [this, root] {
+        Sounds::playSE(kSeClose);
+        // The reply bar's arrow waits for the last tutorial page to close, so that it
+        // does not show through behind the dialogs.
+        if (engine::Node* arrow =
+                replyBar != nullptr ? replyBar->getChildByTag(nodeTag::kTutorialArrow) : nullptr) {
+            arrow->setVisible(true);
+        }
+        hideDialog(root);
+    });
     showDialog(std::move(parts));
 }
 
@@ -236,9 +246,11 @@ void Common::createTmeetNotice() {
     engine::Node* root = parts.root.get();
     onButton(parts.file, parts.panel, "btnClose", [this, root] {
         Sounds::playSE(kSeClose);
-        // Points at the timeline's first tmeet until the screen is left.
+        // Points at the timeline's first tmeet until the screen is left: up at its icon,
+        // from the empty margin below the icon, so that it covers none of the text.
         std::unique_ptr<engine::Node> arrow = getArrow(0);
-        arrow->setPosition(470, engine::Director::getInstance()->getWinSize().height - 200);
+        arrow->setPosition(60, engine::Director::getInstance()->getWinSize().height -
+                                   screenBars::kHeaderHeight - 190);
         arrow->setHeightFollow(engine::Node::HeightFollow::Top);
         addChild(std::move(arrow), nodeZ::kTutorialArrow, nodeTag::kTutorialArrow);
         hideDialog(root);

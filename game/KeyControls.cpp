@@ -140,7 +140,7 @@ bool mainButton(Common& layer) {
 }
 
 bool pickReply(Common& layer, int index) {
-    if (layer.choicePanel == nullptr)
+    if (layer.choicePanel == nullptr || !layer.isChoicePanelOpen())
         return false;
     static constexpr std::array<std::string_view, 3> kChoices = {"btnChoice00", "btnChoice01",
                                                                  "btnChoice02"};

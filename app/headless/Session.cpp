@@ -168,9 +168,11 @@ void Session::timedFrame(double interval) {
     const std::chrono::duration<double, std::milli> wall =
         std::chrono::steady_clock::now() - wallStart;
     frameTimes_.record(cpu, wall.count());
+    // A /proc read: every tenth of a second of frames is enough to place the peak.
+    if (frames_ % 6 == 0)
+        frameTimes_.notePeakResident(engine::process::peakResidentKilobytes());
     if (!decoder_ && windowFrames_->framesPresented() > 0) {
-        // As in the windowed game: the pictures of the screens to come are decoded while
-        // the first one shows.
+        // As in the windowed game: from now on pictures are decoded ahead on a worker.
         decoder_ = std::make_unique<engine::BackgroundDecoder>();
         engine::TextureCache::getInstance().setBackgroundDecoder(decoder_.get());
     }
