@@ -15,6 +15,7 @@
 #include "engine/ui/ListView.h"
 #include "game/CellRules.h"
 #include "game/Common.h"
+#include "game/DataFault.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
@@ -278,6 +279,10 @@ std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
         const std::string file = "jpg/" + source.tmeet.at("image").asString();
         auto button = engine::ui::Button::create(file, file, file);
         const float width = button->getContentSize().width;
+        if (width <= 0) {
+            // The launch check saw it; it has gone or broken since.
+            dataFault::report(file, file + ": the picture cannot be loaded (the log says why)");
+        }
         if (width > kPictureWidth) {
             pictureScale = kPictureWidth / width;
         }

@@ -31,7 +31,12 @@ class DataFaultGame : public ::testing::Test {
     std::vector<std::string> args() const {
         return {"--save-dir", (dir / "save").string(), "--data-dir", (dir / "game").string()};
     }
-    void take(const std::string& file) { fs::remove(dir / "game" / file); }
+    // Where the file the game names lies in the copy: its names start at res/ or, for
+    // the pictures and sounds that res/ holds, inside it.
+    fs::path place(const std::string& file) const {
+        return dir / "game" / (file.rfind("res/", 0) == 0 ? file : "res/" + file);
+    }
+    void take(const std::string& file) { fs::remove(place(file)); }
 
     fs::path dir;
 };
@@ -53,14 +58,17 @@ TEST_F(DataFaultGame, AFileTakenInPlayStopsTheGameNamingIt) {
     struct Case {
         const char* name;
         std::vector<std::string> before;  // commands before the file is taken
-        const char* file;
-        std::string command;  // the command that meets the missing file
+        const char* file;                 // as the game names it
+        std::string command;              // the command that meets the missing file
     };
     const Case cases[] = {
         // The splash and the loading screen lead to the opening, whose layout is gone.
         {"screen", {}, "res/OpScene.csb", "advance 10"},
         {"bar", {}, "res/Header.csb", "switch-screen 13"},
         {"dialog", {"switch-screen 13", "wait-screen 13 5"}, "res/DialogHelp.csb", "tap btnHowTo"},
+        // The timeline's first post shows a picture of the book's
+        // (its list fills the cells on the screen's first frame).
+        {"picture", {"switch-screen 6"}, "jpg/cafe_counter.jpg", "advance 0.1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,9 +81,10 @@ TEST_F(DataFaultGame, AFileTakenInPlayStopsTheGameNamingIt) {
             ASSERT_EQ(game(command)["ok"], true) << command << "\n" << game.transcript();
         take(c.file);
 
+        // The command's own reply, then the line of the fault.
         const nlohmann::json met = game(c.command);
-        // The switch's screen is built on the next frame.
-        const nlohmann::json fault = met.contains("data_fault") ? met : game("advance 0.1");
+        EXPECT_FALSE(met.contains("data_fault")) << met;
+        const nlohmann::json fault = game.next();
         EXPECT_EQ(fault["ok"], false) << game.transcript();
         EXPECT_EQ(fault["data_fault"], c.file) << game.transcript();
         EXPECT_NE(fault.value("error", "").find(c.file), std::string::npos) << fault;
@@ -83,8 +92,8 @@ TEST_F(DataFaultGame, AFileTakenInPlayStopsTheGameNamingIt) {
         EXPECT_NE(game.errors().find(std::string("a file of the game cannot be used: ") + c.file),
                   std::string::npos)
             << game.errors();
-        fs::create_symlink(fs::path(LUMORA_BUILT_RES).parent_path() / c.file,
-                           dir / "game" / c.file);
+        fs::create_symlink(LUMORA_BUILT_RES / fs::relative(place(c.file), dir / "game" / "res"),
+                           place(c.file));
 
         // The quit sequence ran on the way out: it stores when the game went away.
         const LumoraRun after = runLumora(dir, a, "get background_time\n");
