@@ -66,6 +66,8 @@ TEST_F(DataFaultGame, AFileTakenInPlayStopsTheGameNamingIt) {
         {"screen", {}, "res/OpScene.csb", "advance 10"},
         {"bar", {}, "res/Header.csb", "switch-screen 13"},
         {"dialog", {"switch-screen 13", "wait-screen 13 5"}, "res/DialogHelp.csb", "tap btnHowTo"},
+        // A tap's sound is looked up in the sound table, read anew each time.
+        {"sounds", {"switch-screen 13", "wait-screen 13 5"}, "sounds.plist", "tap btnHowTo"},
         // The timeline's first post shows a picture of the book's
         // (its list fills the cells on the screen's first frame).
         {"picture", {"switch-screen 6"}, "jpg/cafe_counter.jpg", "advance 0.1"},
@@ -89,7 +91,8 @@ TEST_F(DataFaultGame, AFileTakenInPlayStopsTheGameNamingIt) {
         EXPECT_EQ(fault["data_fault"], c.file) << game.transcript();
         EXPECT_NE(fault.value("error", "").find(c.file), std::string::npos) << fault;
         EXPECT_EQ(game.finish(), 3) << game.transcript() << game.errors();
-        EXPECT_NE(game.errors().find(std::string("a file of the game cannot be used: ") + c.file),
+        EXPECT_NE(game.errors().find("lumora: a file of the game cannot be used: " +
+                                     fault.value("error", "?")),
                   std::string::npos)
             << game.errors();
         fs::create_symlink(LUMORA_BUILT_RES / fs::relative(place(c.file), dir / "game" / "res"),
