@@ -10,6 +10,7 @@
 #include "engine/ui/Widget.h"
 #include "game/Common.h"
 #include "game/DataFault.h"
+#include "game/DataFiles.h"
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
 #include "game/ScreenSwitch.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr const char* kTag = "dialog";
 constexpr const char* kFont = "res/font.fnt";
 constexpr const char* kArrowHelpFile = "res/ArrowHelp.csb";
-constexpr const char* kPrivacyPage = "webview/privacy.html";
+constexpr const char* kPrivacyPage = dataFiles::kPrivacyPage;
 
 constexpr int kSeTap = 20;
 constexpr int kSeClose = 22;
