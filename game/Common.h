@@ -236,6 +236,10 @@ class Common : public engine::Layer,
     // ---- text helpers (CommonText.cpp) ----------------------------------------------
     // Pins a full-window layout's top-left corner to the window's top-left corner.
     static void positionFillDefference(engine::Node* node);
+    // Centres a full-window scene layout (opening, endings, credits) in the window, and
+    // has its backdrops ("bg", "bg00", "bg01", "creditsShade") cover the whole height of
+    // a taller one.
+    static void centreSceneLayout(engine::Node* node);
     // A bitmap-font label of text, left-aligned, black, scaled by size / 50.
     static std::unique_ptr<engine::Label> createWithFont(const std::string& text,
                                                          const std::string& fontFile, int size);

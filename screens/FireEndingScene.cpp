@@ -112,7 +112,7 @@ bool FireEndingScene::init() {
     }
     std::unique_ptr<engine::LayoutTimeline> timeline;
     if (layout) {
-        positionFillDefference(layout.get());
+        centreSceneLayout(layout.get());
         timeline = engine::LayoutLoader::createTimeline(file);
         screenRoot = addChild(std::move(layout));
         shareLabel = labelNamed(file, screenRoot, "labelRt");
