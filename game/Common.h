@@ -155,11 +155,11 @@ class Common : public engine::Layer,
     void createFireGauge();
     // Where the screen's list starts: under the header, and under the gauge if shown.
     float listTop() const;
-    // Stores the gauge change of fireFlag and moves the bar to it.
+    // Stores the gauge move of a pick's fire flag, then shows it.
     void updateFireGauge(int fireFlag);
-    // The two halves: the stored value, then the bar's move to what is stored.
-    void storeFireGauge(int fireFlag);
-    void animateFireGauge();
+    // Moves the bar to the stored gauge. A pick stores its move with its reply line, in
+    // one flush (exchange::pick), and shows it once the effect lands.
+    void showFireGaugeMove();
     void updateFireGagueAnimation(float dt);
     // A post of a follower that is flamed now: hidden from the timeline.
     bool isLumora(const std::string& record) const;

@@ -9,6 +9,7 @@
 #include "engine/ui/WebView.h"
 #include "engine/ui/Widget.h"
 #include "game/Common.h"
+#include "game/DataFault.h"
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
 #include "game/ScreenSwitch.h"
@@ -103,6 +104,7 @@ Common::DialogParts Common::loadDialog(const std::string& layoutFile) {
     parts.panel = bg != nullptr ? childNamed(layoutFile, bg, "spriteDialog") : nullptr;
     if (parts.panel == nullptr) {
         engine::logError(kTag, "%s: the dialog is not shown", layoutFile.c_str());
+        dataFault::report(layoutFile, layoutFile + ": the dialog has no panel bg/spriteDialog");
         return DialogParts();
     }
     parts.root = std::move(root);

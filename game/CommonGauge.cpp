@@ -14,6 +14,7 @@
 #include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/Common.h"
+#include "game/Exchange.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
@@ -101,19 +102,12 @@ float Common::listTop() const {
 }
 
 void Common::updateFireGauge(int fireFlag) {
-    storeFireGauge(fireFlag);
-    animateFireGauge();
-}
-
-void Common::storeFireGauge(int fireFlag) {
-    const std::string key = saveKey::followerFireGauge(currentFollower());
-    const int value = static_cast<int>(store->getFloatForKey(key, 0));
-    store->setFloatForKey(
-        key, static_cast<float>(bookRules::clampGauge(value + bookRules::gaugeDelta(fireFlag))));
+    exchange::storeGaugeMove(*store, currentFollower(), fireFlag);
     store->flush();
+    showFireGaugeMove();
 }
 
-void Common::animateFireGauge() {
+void Common::showFireGaugeMove() {
     schedule([this](float dt) { updateFireGagueAnimation(dt); }, kStepSeconds,
              engine::Scheduler::kRepeatForever, kFirstStepSeconds, kAnimationKey);
 }
@@ -139,30 +133,7 @@ void Common::updateFireGagueAnimation(float) {
 }
 
 bool Common::isLumora(const std::string& entry) const {
-    const int chara = record::getCharaId(entry);
-    if (chara < 1 || chara > 7 || !store->getBoolForKey(saveKey::followerFireNow(chara), false)) {
-        return false;
-    }
-    switch (record::getClassId(entry)) {
-        case record::kClassTmeet:
-        case record::kClassEndTmeet:
-        case record::kClassFirstTmeet:
-        case record::kClassDetailTmeet:
-            return true;
-        case record::kClassSpecialTmeet: {
-            // A special tmeet shown as a mob's is not the follower's own post.
-            auto groups = settings.find("special_tmeet");
-            const engine::Value* tmeet = bookPaths::element(
-                bookPaths::element(
-                    bookPaths::element(groups != settings.end() ? &groups->second : nullptr,
-                                       static_cast<std::size_t>(chara - 1)),
-                    static_cast<std::size_t>(record::getBranchId(entry))),
-                static_cast<std::size_t>(record::getTmeetIndex(entry)));
-            return bookPaths::member(tmeet, "mob_id") == nullptr;
-        }
-        default:
-            return false;
-    }
+    return exchange::isLumora(*store, settings, entry);
 }
 
 bool Common::isBlocked(int followerId) const {

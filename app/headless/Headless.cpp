@@ -6,9 +6,11 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DataTrouble.h"
 #include "app/headless/Commands.h"
 #include "app/headless/Session.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/DataFault.h"
 #include "game/GameManager.h"
 
 int runHeadless(const CommandLine& options) {
@@ -34,10 +36,18 @@ int runHeadless(const CommandLine& options) {
     settings.startUnixSeconds = options.clock.value_or(CommandLine::kDefaultClock);
     settings.seed = options.seed.value_or(CommandLine::kDefaultSeed);
     settings.screenshotDir = options.screenshotDir;
+    settings.window = options.window;
     headless::Session session(settings);
     if (!session.launch()) {
-        headless::writeReply(std::cout, {{"ok", false}, {"error", "the game did not launch"}});
+        const std::string why = session.windowError().empty()
+                                    ? "the game did not launch"
+                                    : "--window: " + session.windowError();
+        headless::writeReply(std::cout, {{"ok", false}, {"error", why}});
         return 1;
+    }
+    if (dataFault::first()) {
+        headless::writeReply(std::cout, headless::dataFaultReply());
+        return kDataFaultExitCode;
     }
     headless::writeReply(std::cout,
                          {{"ok", true},

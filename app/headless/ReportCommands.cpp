@@ -7,9 +7,12 @@
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/GlyphAtlas.h"
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
 #include "game/Sounds.h"
@@ -110,6 +113,57 @@ json log(Session& session, Args& args) {
                          {"message", line.message}});
     }
     return {{"ok", true}, {"lines", std::move(lines)}, {"dropped", dropped}};
+}
+
+namespace {
+
+int glyphPages() {
+    const engine::GlyphAtlas* atlas = engine::Label::getGlyphAtlas();
+    return atlas != nullptr ? atlas->pageCount() : 0;
+}
+
+}  // namespace
+
+json frameTimes(Session& session, Args& args) {
+    const std::optional<std::string> what = args.optionalWord();
+    args.end();
+    if (what && *what != "reset")
+        throw CommandError("frame-times takes nothing or \"reset\", not \"" + *what + "\"");
+    if (!session.hasWindow())
+        throw CommandError("frames are timed only in a run with --window");
+    FrameTimes& times = session.frameTimes();
+    if (what) {
+        times.clear();
+        return {{"ok", true}, {"frames", 0}};
+    }
+    const FrameTimes::Summary s = times.summary();
+    json slowest = json::array();
+    for (const FrameTimes::Slow& f : s.slowest) {
+        slowest.push_back({{"cpu_ms", f.cpuMs},
+                           {"wall_ms", f.wallMs},
+                           {"after", f.after},
+                           {"frame_of_switch", f.sinceSwitch}});
+    }
+    return {{"ok", true},
+            {"frames", s.frames},
+            {"first_ms", s.firstMs},
+            {"median_ms", s.medianMs},
+            {"p99_ms", s.p99Ms},
+            {"longest_ms", s.longestMs},
+            {"longest_wall_ms", s.longestWallMs},
+            {"median_wall_ms", s.medianWallMs},
+            {"p99_wall_ms", s.p99WallMs},
+            {"longest_wall_of_all_ms", s.longestWallOfAllMs},
+            {"longest_wall_after", s.longestWallAfter},
+            {"longest_wall_frame_of_switch", s.longestWallSinceSwitch},
+            {"longest_after", s.longestAfter},
+            {"longest_frame_of_switch", s.longestSinceSwitch},
+            {"switches", times.switches().size() - 1},
+            {"peak_resident_kb", s.peakResidentKb},
+            {"pictures_resident_kb", engine::TextureCache::getInstance().residentBytes() / 1024},
+            {"glyph_pages", glyphPages()},
+            {"peak_resident_after", s.peakResidentAfter},
+            {"slowest", std::move(slowest)}};
 }
 
 json audio(Session& session, Args& args) {

@@ -15,16 +15,16 @@ namespace engine {
 // A texture that belongs to one renderer. Its size is known on every back end, the
 // null one included, so layout works the same headless.
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint64_t id() const { return id_; }
 
-protected:
+  protected:
     Texture(int w, int h, std::uint64_t id) : width_(w), height_(h), id_(id) {}
 
-private:
+  private:
     int width_, height_;
     std::uint64_t id_;
 };
@@ -46,13 +46,19 @@ struct RenderStats {
 // What the engine draws with. Three back ends: a window renderer, a software renderer
 // into an offscreen surface (screenshots without a display) and a null renderer (tests).
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // Size of the output in pixels.
     virtual Size outputSize() const = 0;
 
     virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
+    // A texture whose holder can load its pixels again (a picture file, DeferredTexture),
+    // so that a back end which keeps copies of pixels to rebuild textures after a device
+    // reset need not keep one; the holder makes it anew when it is lost.
+    virtual std::shared_ptr<Texture> createReloadableTexture(const Image& image) {
+        return createTexture(image);
+    }
     // Replaces a rectangle of a texture's pixels (the glyph atlas grows this way).
     virtual void updateTexture(Texture& texture, int x, int y, const Image& pixels) = 0;
 
@@ -73,11 +79,11 @@ public:
     // told from one made by another that took its place at the same address.
     std::uint64_t serial() const { return serial_; }
 
-protected:
+  protected:
     RenderStats stats_;      // the frame being drawn
     RenderStats lastStats_;  // the last finished frame
 
-private:
+  private:
     static std::uint64_t nextSerial() {
         static std::atomic<std::uint64_t> next{1};
         return next.fetch_add(1, std::memory_order_relaxed);

@@ -211,8 +211,8 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
             life.firstFramePresented = true;
             logInfo("footprint", "first frame presented %.0f ms after the process started",
                     process::millisecondsSinceStart());
-            // The pictures of the screens to come are decoded while the first one shows;
-            // their first draw then only uploads them.
+            // From now on the pictures a screen being built refers to are decoded on
+            // the worker thread, so that their first draw waits less or only uploads.
             TextureCache::getInstance().setBackgroundDecoder(&decoder);
             if (afterFirstFrame)
                 afterFirstFrame();

@@ -23,7 +23,7 @@ lumora=$1
 close_window=$2
 out=$3
 
-for tool in Xvfb xdotool import identify compare; do
+for tool in Xvfb xdotool xwininfo import identify compare; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed (tools/install-deps installs it)"
     exit 77
@@ -260,6 +260,35 @@ xdotool key alt+Return
 wait_for_more 'I/Window: fullscreen off' "$windowed" 5 "the window back after Alt+Enter"
 sleep 0.5
 screenshot keys
+
+# A second copy on the same save says so in a message box of its own and ends with
+# exit code 2; its OK button sits at the bottom centre of the box.
+"${game_env[@]}" "$lumora" --save-dir "$tmp/save" >"$tmp/second.out" 2>"$tmp/second.log" &
+second_pid=$!
+box=""
+end=$((SECONDS + 10))
+while [ -z "$box" ] && [ "$SECONDS" -le "$end" ]; do
+  kill -0 "$second_pid" 2>/dev/null || break
+  for w in $(xwininfo -root -children 2>/dev/null | awk '/"Lumora"/ {print $1}'); do
+    [ "$((w))" -ne "$wid" ] && box=$((w))
+  done
+  [ -n "$box" ] || sleep 0.2
+done
+[ -n "$box" ] || fail "the second copy showed no message box: $(cat "$tmp/second.log")"
+eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
+import -window "$box" "$out/second_copy.png" 2>/dev/null
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 27)) click 1
+end=$((SECONDS + 10))
+while kill -0 "$second_pid" 2>/dev/null; do
+  [ "$SECONDS" -le "$end" ] || fail "the second copy did not end after its message box"
+  sleep 0.1
+done
+wait "$second_pid"
+status=$?
+[ "$status" -eq 2 ] || fail "the second copy ended with exit code $status, not 2"
+grep -q "already running" "$tmp/second.log" || fail "the second copy did not say why"
+game_running || fail "the first copy ended when the second started"
+echo "a second copy was told and ended after $SECONDS s"
 
 # Close the window as its close button would; quitting runs the background sequence.
 "$close_window" "$wid" || fail "the window could not be asked to close"
