@@ -193,6 +193,10 @@ class Common : public engine::Layer,
     // ---- rewarded video (CommonVideo.cpp) ---------------------------------------------
     // Offers the video in the header when one is ready (headerVideoKind set beforehand).
     void showHeaderMovie();
+    // While the offer hangs below the header, the list starts below it, so that it
+    // covers no row; the room is given back when the offer goes.
+    void makeRoomForVideoOffer(bool shown);
+    float videoOfferRoom = 0;  // how far the list's top is lowered for the offer
     // The offer dialog; left alone until its countdown ends, it starts the video.
     void createMovie2Dialog();
     // Plays the video to re-send the last reply, or tells the player none is ready.
@@ -236,6 +240,10 @@ class Common : public engine::Layer,
     // ---- text helpers (CommonText.cpp) ----------------------------------------------
     // Pins a full-window layout's top-left corner to the window's top-left corner.
     static void positionFillDefference(engine::Node* node);
+    // Centres a full-window scene layout (opening, endings, credits) in the window, and
+    // has its backdrops ("bg", "bg00", "bg01", "creditsShade") cover the whole height of
+    // a taller one.
+    static void centreSceneLayout(engine::Node* node);
     // A bitmap-font label of text, left-aligned, black, scaled by size / 50.
     static std::unique_ptr<engine::Label> createWithFont(const std::string& text,
                                                          const std::string& fontFile, int size);

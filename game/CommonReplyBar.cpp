@@ -105,6 +105,7 @@ void withdrawVideoOffer(Common& layer) {
     if (movie->getPositionY() < kMovieHiddenBelow) {
         movie->setPositionY(movie->getPositionY() + kMovieRaise);
     }
+    layer.makeRoomForVideoOffer(false);
 }
 
 // Offers the header's video with the configured chance (fallback when it is

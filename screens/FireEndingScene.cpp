@@ -51,7 +51,7 @@ engine::Label* labelNamed(const std::string& file, engine::Node* parent, const c
 // hides them there), or its first post when the timeline has none.
 std::string flamingPost(const engine::KeyValueStore& store, int followerId) {
     for (int i = store.getIntegerForKey(saveKey::kTimeLineIndex, 0) - 1; i >= 0; --i) {
-        const std::string entry = store.getStringForKey(saveKey::timeLine(i), "");
+        std::string entry = store.getStringForKey(saveKey::timeLine(i), "");
         const int classId = record::getClassId(entry);
         if (record::getCharaId(entry) == followerId &&
             (classId == record::kClassTmeet || classId == record::kClassFirstTmeet)) {
@@ -112,7 +112,7 @@ bool FireEndingScene::init() {
     }
     std::unique_ptr<engine::LayoutTimeline> timeline;
     if (layout) {
-        positionFillDefference(layout.get());
+        centreSceneLayout(layout.get());
         timeline = engine::LayoutLoader::createTimeline(file);
         screenRoot = addChild(std::move(layout));
         shareLabel = labelNamed(file, screenRoot, "labelRt");

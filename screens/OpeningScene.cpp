@@ -76,7 +76,7 @@ bool OpeningScene::init() {
         engine::logError(kTag, "%s cannot be loaded", kLayoutFile);
         return false;
     }
-    positionFillDefference(layout.get());
+    centreSceneLayout(layout.get());
     screenRoot = addChild(std::move(layout));
 
     bool complete = true;

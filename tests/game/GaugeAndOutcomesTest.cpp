@@ -178,6 +178,25 @@ TEST_F(GaugeAndOutcomesTest, GaugeIsAStripUnderTheHeaderWithItsNumberAndMarkAbov
     EXPECT_EQ(value->getString(), "37");
 }
 
+TEST_F(GaugeAndOutcomesTest, TheVideoOfferHangsOverNoRow) {
+    stage(2);
+    engine::ui::ListView* list = layer->createScreenListView(0);
+    layer->createHeader();
+    layer->createFireGauge();
+    const float top = list->getPositionY();
+    const float height = list->getContentSize().height;
+    // The offer drops to 78 points below the header: the list starts 6 below that.
+    layer->makeRoomForVideoOffer(true);
+    EXPECT_FLOAT_EQ(list->getPositionY(), 1136 - screenBars::kHeaderHeight - 78 - 6);
+    EXPECT_FLOAT_EQ(list->getContentSize().height, height - (top - list->getPositionY()));
+    layer->makeRoomForVideoOffer(true);
+    EXPECT_FLOAT_EQ(list->getPositionY(), 1136 - screenBars::kHeaderHeight - 78 - 6)
+        << "offered twice, made room once";
+    layer->makeRoomForVideoOffer(false);
+    EXPECT_FLOAT_EQ(list->getPositionY(), top);
+    EXPECT_FLOAT_EQ(list->getContentSize().height, height);
+}
+
 TEST_F(GaugeAndOutcomesTest, UpdateMovesTheStoredGaugeWithinZeroToHundred) {
     stage(2);
     layer->createFireGauge();
