@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/headless/DirectoryTest.h"
 #include "tests/headless/LumoraRun.h"
 #include "tests/support/LinkedRes.h"
 
@@ -15,18 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class DataFaultGame : public ::testing::Test {
+class DataFaultGame : public DirectoryTest {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("lumora-datafault-") + info->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
+        DirectoryTest::SetUp();
         lumora::test::linkResources(LUMORA_BUILT_RES, dir / "game" / "res");
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir);
     }
     std::vector<std::string> args() const {
         return {"--save-dir", (dir / "save").string(), "--data-dir", (dir / "game").string()};
@@ -37,8 +31,6 @@ class DataFaultGame : public ::testing::Test {
         return dir / "game" / (file.rfind("res/", 0) == 0 ? file : "res/" + file);
     }
     void take(const std::string& file) { fs::remove(place(file)); }
-
-    fs::path dir;
 };
 
 TEST_F(DataFaultGame, AFirstStartWithoutALayoutStopsBeforeAnyScreenNamingIt) {

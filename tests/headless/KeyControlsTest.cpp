@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/headless/DirectoryTest.h"
 #include "tests/headless/LumoraRun.h"
 
 namespace headless::test {
@@ -14,21 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KeyControls : public ::testing::Test {
+class KeyControls : public DirectoryTest {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("lumora-keys-") + info->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        DirectoryTest::SetUp();
         game = std::make_unique<LumoraSession>(
             dir, std::vector<std::string>{"--save-dir", (dir / "save").string()});
     }
     void TearDown() override {
         game.reset();
-        if (!HasFailure())
-            fs::remove_all(dir);
+        DirectoryTest::TearDown();
     }
     nlohmann::json operator()(const std::string& command) { return (*game)(command); }
     // Runs the lines, each of which must succeed.
@@ -44,7 +40,6 @@ class KeyControls : public ::testing::Test {
         return n;
     }
 
-    fs::path dir;
     std::unique_ptr<LumoraSession> game;
 };
 

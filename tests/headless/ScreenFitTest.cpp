@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/headless/DirectoryTest.h"
 #include "tests/headless/LumoraRun.h"
 
 namespace headless::test {
@@ -16,26 +17,12 @@ namespace fs = std::filesystem;
 constexpr double kHeaderHeight = 116;
 constexpr double kFooterHeight = 75;
 
-class ScreenFit : public ::testing::Test {
+class ScreenFit : public DirectoryTest {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("lumora-fit-") + info->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir);
-    }
-
     // The top edge of the node at path, in design points.
     static double top(const nlohmann::json& reply) {
         return reply["tree"]["y"].get<double>() + reply["tree"]["height"].get<double>();
     }
-
-    fs::path dir;
 };
 
 TEST_F(ScreenFit, EveryListScreenFollowsATallerAndAShorterWindowAtOnce) {
