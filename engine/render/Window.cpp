@@ -193,6 +193,33 @@ Vec2 Window::toPixels(float x, float y) const {
     return Vec2(x * sx, y * sy);
 }
 
+// The first finger down is the player's finger, as the left button is for the mouse;
+// other fingers are ignored until it lifts. Finger positions are fractions of the window.
+bool Window::translateFinger(const SDL_Event& sdl, WindowEvent& event) {
+    const SDL_TouchFingerEvent& finger = sdl.tfinger;
+    if (sdl.type == SDL_FINGERDOWN) {
+        if (fingerDown_)
+            return false;
+        fingerDown_ = true;
+        finger_ = static_cast<long long>(finger.fingerId);
+        event.type = WindowEventType::MouseDown;
+    } else {
+        if (!fingerDown_ || finger_ != static_cast<long long>(finger.fingerId))
+            return false;
+        if (sdl.type == SDL_FINGERUP) {
+            fingerDown_ = false;
+            event.type = WindowEventType::MouseUp;
+        } else {
+            event.type = WindowEventType::MouseMove;
+            event.leftHeld = true;
+        }
+    }
+    event.button = MouseButton::Left;
+    Size pixels = pixelSize();
+    event.position = Vec2(finger.x * pixels.width, finger.y * pixels.height);
+    return true;
+}
+
 bool Window::isFullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
            SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -312,6 +339,10 @@ bool Window::translate(SDL_Event& sdl, WindowEvent& event) {
             return false;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            // A touch arrives twice: as a finger and as a mouse event SDL (or the browser)
+            // made from it. The finger is the one handled.
+            if (sdl.button.which == SDL_TOUCH_MOUSEID)
+                return false;
             event.type = sdl.type == SDL_MOUSEBUTTONDOWN ? WindowEventType::MouseDown
                                                          : WindowEventType::MouseUp;
             event.button = toButton(sdl.button.button);
@@ -319,11 +350,17 @@ bool Window::translate(SDL_Event& sdl, WindowEvent& event) {
                 toPixels(static_cast<float>(sdl.button.x), static_cast<float>(sdl.button.y));
             return true;
         case SDL_MOUSEMOTION:
+            if (sdl.motion.which == SDL_TOUCH_MOUSEID)
+                return false;
             event.type = WindowEventType::MouseMove;
             event.position =
                 toPixels(static_cast<float>(sdl.motion.x), static_cast<float>(sdl.motion.y));
             event.leftHeld = (sdl.motion.state & SDL_BUTTON_LMASK) != 0;
             return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return translateFinger(sdl, event);
         case SDL_MOUSEWHEEL: {
             float sign = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
             event.type = WindowEventType::MouseWheel;

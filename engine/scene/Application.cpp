@@ -16,6 +16,7 @@
 #include "engine/render/UnchangedFrameFilter.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine {
@@ -32,103 +33,11 @@ Window*& currentWindow() {
     return window;
 }
 
-// The longest step one frame may take: after a stall, timers catch up over a few frames.
-constexpr double kMaxFrameStep = 1.0;
-
 // Set by SIGUSR1: the loop then logs its frame counters (docs/benchmarks.md).
 volatile std::sig_atomic_t reportAsked = 0;
 
 extern "C" void askForReport(int) {
     reportAsked = 1;
-}
-
-void logFrameCounters(const UnchangedFrameFilter& screen) {
-    logInfo("footprint", "%llu frames run, %llu presented, %llu unchanged; peak resident %ld kB",
-            static_cast<unsigned long long>(Director::getInstance()->getTotalFrames()),
-            static_cast<unsigned long long>(screen.framesPresented()),
-            static_cast<unsigned long long>(screen.framesSkipped()),
-            process::peakResidentKilobytes());
-}
-
-// Where the program stands in its life: the window may report a minimise twice, or a
-// quit while minimised, and each passage must run once.
-struct LifeState {
-    bool running = true;
-    bool inBackground = false;
-    bool firstFramePresented = false;
-    std::uint64_t presentedAtMinimise = 0;  // frames presented when the window went
-    std::uint64_t loopsAtMinimise = 0;      // director frames then
-};
-
-void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& window,
-              UnchangedFrameFilter& screen, LifeState& life) {
-    Director* director = Director::getInstance();
-    TouchDispatcher& touches = director->getTouchDispatcher();
-    switch (e.type) {
-        case WindowEventType::Quit:
-            // Quitting goes through the background first (unless the game is there
-            // already), so the next launch catches up.
-            if (!life.inBackground) {
-                delegate.applicationDidEnterBackground();
-            }
-            life.running = false;
-            break;
-        case WindowEventType::Minimized:
-            touches.cancelAllTouches();
-            life.presentedAtMinimise = screen.framesPresented();
-            life.loopsAtMinimise = director->getTotalFrames();
-            logInfo("footprint", "minimised after %llu frames presented",
-                    static_cast<unsigned long long>(life.presentedAtMinimise));
-            if (!life.inBackground) {
-                life.inBackground = true;
-                delegate.applicationDidEnterBackground();
-            }
-            break;
-        case WindowEventType::Restored:
-            logInfo(
-                "footprint", "restored: %llu frames presented and %llu run while minimised",
-                static_cast<unsigned long long>(screen.framesPresented() -
-                                                life.presentedAtMinimise),
-                static_cast<unsigned long long>(director->getTotalFrames() - life.loopsAtMinimise));
-            screen.invalidate();
-            if (life.inBackground) {
-                life.inBackground = false;
-                delegate.applicationWillEnterForeground();
-            }
-            break;
-        case WindowEventType::Resized:
-            director->setFrameSize(Size(static_cast<float>(e.width), static_cast<float>(e.height)));
-            screen.invalidate();
-            break;
-        case WindowEventType::MouseDown:
-            if (e.button == MouseButton::Left)
-                touches.touchBegan(0, director->convertToGL(e.position));
-            break;
-        case WindowEventType::MouseMove:
-            if (e.leftHeld)
-                touches.touchMoved(0, director->convertToGL(e.position));
-            break;
-        case WindowEventType::MouseUp:
-            if (e.button == MouseButton::Left)
-                touches.touchEnded(0, director->convertToGL(e.position));
-            break;
-        case WindowEventType::MouseWheel:
-            touches.mouseWheel(director->convertToGL(e.position), e.wheel.y);
-            break;
-        case WindowEventType::KeyDown:
-            if (e.key == WindowKey::F11 && !e.repeat) {
-                window.toggleFullscreen();
-                break;
-            }
-            if (textHandler())
-                textHandler()(e);
-            break;
-        case WindowEventType::TextInput:
-        case WindowEventType::TextEditing:
-            if (textHandler())
-                textHandler()(e);
-            break;
-    }
 }
 
 }  // namespace
@@ -161,56 +70,44 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
     sigaction(SIGUSR1, &report, &previousReport);
 
     const Clock& clock = Clock::get();
-    double last = clock.monotonicSeconds();
-    LifeState life;
-    while (life.running) {
-        WindowEvent event;
-        while (life.running && window->pollEvent(event))
-            dispatch(event, delegate, *window, screen, life);
-        if (!life.running)
-            break;
-        if (window->takePictureLost())
-            screen.invalidate();
-        if (reportAsked) {
-            reportAsked = 0;
-            logFrameCounters(screen);
+    {
+        FrameLoop loop(delegate, *window, screen, afterFirstFrame, &decoder);
+        for (;;) {
+            const double start = clock.monotonicSeconds();
+            const FrameLoop::Step step = loop.step();
+            if (step == FrameLoop::Step::Quit)
+                break;
+            if (reportAsked) {
+                reportAsked = 0;
+                loop.logCounters();
+            }
+            if (step == FrameLoop::Step::Background) {
+                // Nothing is drawn; wait for the window to come back instead of spinning.
+                WindowEvent event;
+                if (window->waitEvent(event, 200))
+                    loop.dispatch(event);
+                continue;
+            }
+            // Vsync paces presented frames; this keeps the loop at the animation interval
+            // where the present returns at once or the frame was not presented.
+            const double wait =
+                director->getAnimationInterval() - (clock.monotonicSeconds() - start);
+            if (wait > 0.001)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
-        if (window->isMinimized()) {
-            // Nothing is drawn; wait for the window to come back instead of spinning.
-            if (window->waitEvent(event, 200))
-                dispatch(event, delegate, *window, screen, life);
-            last = clock.monotonicSeconds();
-            continue;
-        }
-        const double now = clock.monotonicSeconds();
-        const double dt = std::min(now - last, kMaxFrameStep);
-        last = now;
-        director->mainLoop(static_cast<float>(dt));
-        if (!life.firstFramePresented && screen.framesPresented() > 0) {
-            life.firstFramePresented = true;
-            logInfo("footprint", "first frame presented %.0f ms after the process started",
-                    process::millisecondsSinceStart());
-            // The pictures of the screens to come are decoded while the first one shows;
-            // their first draw then only uploads them.
-            TextureCache::getInstance().setBackgroundDecoder(&decoder);
-            if (afterFirstFrame)
-                afterFirstFrame();
-        }
-        // Vsync paces presented frames; this keeps the loop at the animation interval
-        // where the present returns at once or the frame was not presented.
-        const double spent = clock.monotonicSeconds() - now;
-        const double wait = director->getAnimationInterval() - spent;
-        if (wait > 0.001)
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        sigaction(SIGUSR1, &previousReport, nullptr);
+        loop.logCounters();
     }
-    sigaction(SIGUSR1, &previousReport, nullptr);
-    logFrameCounters(screen);
-    TextureCache::getInstance().setBackgroundDecoder(nullptr);
     decoder.stop();
     director->reset();
     director->useRenderer(nullptr);
     currentWindow() = nullptr;
     return 0;
+}
+
+void Application::handleText(const WindowEvent& event) {
+    if (textHandler())
+        textHandler()(event);
 }
 
 void Application::setTextHandler(TextHandler handler) {

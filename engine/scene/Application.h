@@ -42,6 +42,8 @@ class Application {
                            const std::function<void()>& afterFirstFrame = {});
 
     static void setTextHandler(TextHandler handler);
+    // Hands keyboard text and composition to the handler, if one is set.
+    static void handleText(const WindowEvent& event);
     // Asks the window for text input within a rectangle of design points (or stops it).
     static void startTextInput(float x, float y, float width, float height);
     static void stopTextInput();
