@@ -7,6 +7,21 @@
 
 #include "engine/base/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+// The page's input over the canvas, placed in CSS pixels of the canvas (app/web/page.js).
+// clang-format off
+EM_JS(void, lumoraShowTextInput, (int x, int y, int w, int h), {
+    if (Module.lumoraText) Module.lumoraText.show(x, y, w, h);
+});
+EM_JS(void, lumoraHideTextInput, (), {
+    if (Module.lumoraText) Module.lumoraText.hide();
+});
+// clang-format on
+#endif
+
 namespace engine {
 
 namespace {
@@ -137,7 +152,18 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string& erro
                    SDL_GetError());
     }
     int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+    // In a page the canvas's size is the page's to choose (fitted to the viewport by
+    // its script); the window takes it, and SDL follows its later changes.
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    w = static_cast<int>(std::lround(cssWidth));
+    h = static_cast<int>(std::lround(cssHeight));
+    if (w <= 0 || h <= 0)
+        fitPortrait(usable.w, usable.h, w, h);
+#else
     fitPortrait(usable.w, usable.h, w, h);
+#endif
     window->window_ = SDL_CreateWindow(
         title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), w, h,
         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
@@ -242,12 +268,22 @@ void Window::startTextInput(const Rect& inputRect) {
                   static_cast<int>(std::lround(inputRect.getMinY() * sy)),
                   static_cast<int>(std::lround(inputRect.size.width * sx)),
                   static_cast<int>(std::lround(inputRect.size.height * sy))};
+#ifdef __EMSCRIPTEN__
+    // A canvas gets no soft keyboard and little IME: the page lays a real input over
+    // the edit box instead, and hands its text back as text events.
+    lumoraShowTextInput(rect.x, rect.y, rect.w, rect.h);
+#else
     SDL_SetTextInputRect(&rect);
     SDL_StartTextInput();
+#endif
 }
 
 void Window::stopTextInput() {
+#ifdef __EMSCRIPTEN__
+    lumoraHideTextInput();
+#else
     SDL_StopTextInput();
+#endif
     composing_ = false;
 }
 

@@ -2,6 +2,10 @@
 
 #include <signal.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -11,6 +15,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ProcessStats.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Clock.h"
 #include "engine/render/DeferredTexture.h"
 #include "engine/render/UnchangedFrameFilter.h"
@@ -109,6 +114,111 @@ void Application::handleText(const WindowEvent& event) {
     if (textHandler())
         textHandler()(event);
 }
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+// What the page's frame callback works with; it lives as long as the page.
+struct BrowserGame {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<UnchangedFrameFilter> screen;
+    std::unique_ptr<FrameLoop> loop;
+    std::function<void()> eachFrame;
+};
+
+BrowserGame*& browserGame() {
+    static BrowserGame* game = nullptr;
+    return game;
+}
+
+void browserFrame(void* arg) {
+    auto* game = static_cast<BrowserGame*>(arg);
+    if (game->loop->step() == FrameLoop::Step::Quit) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (game->eachFrame)
+        game->eachFrame();
+}
+
+}  // namespace
+
+bool Application::runInBrowser(ApplicationDelegate& delegate, const std::string& title,
+                               const std::function<void()>& afterFirstFrame,
+                               const std::function<void()>& eachFrame) {
+    std::string error;
+    auto game = std::make_unique<BrowserGame>();
+    game->window = Window::open(title, error);
+    if (!game->window) {
+        logError("main", "%s", error.c_str());
+        return false;
+    }
+    currentWindow() = game->window.get();
+    Director* director = Director::getInstance();
+    game->screen = std::make_unique<UnchangedFrameFilter>(game->window->renderer());
+    director->useRenderer(game->screen.get());
+    if (!delegate.applicationDidFinishLaunching())
+        return false;
+    // No worker thread in the page: pictures are decoded when first drawn.
+    game->loop = std::make_unique<FrameLoop>(delegate, *game->window, *game->screen,
+                                             afterFirstFrame, nullptr);
+    game->eachFrame = eachFrame;
+    browserGame() = game.release();
+    // 0 frames a second: the browser's animation frames pace the loop, and it sends
+    // none while the page is hidden.
+    emscripten_set_main_loop_arg(browserFrame, browserGame(), 0, 0);
+    return true;
+}
+
+}  // namespace engine
+
+// Called by the page's script.
+extern "C" {
+
+// The page was hidden (1) or shown again (0): the background and foreground passages.
+EMSCRIPTEN_KEEPALIVE void lumora_page_hidden(int hidden) {
+    if (engine::BrowserGame* game = engine::browserGame())
+        game->loop->setHidden(hidden != 0);
+}
+
+// Text from the HTML input laid over an edit box: kind 0 committed text, 1 the IME
+// composition so far ("" when it ends), 2 Return, 3 Backspace, 4 Escape.
+EMSCRIPTEN_KEEPALIVE void lumora_text_event(int kind, const char* text, int composing) {
+    using engine::WindowEvent;
+    using engine::WindowEventType;
+    using engine::WindowKey;
+    WindowEvent event;
+    event.composing = composing != 0;
+    switch (kind) {
+        case 0:
+            event.type = WindowEventType::TextInput;
+            event.text = text ? text : "";
+            break;
+        case 1:
+            event.type = WindowEventType::TextEditing;
+            event.text = text ? text : "";
+            event.editStart = static_cast<int>(engine::utf8::length(event.text));
+            break;
+        case 2:
+        case 3:
+        case 4:
+            event.type = WindowEventType::KeyDown;
+            event.key = kind == 2   ? WindowKey::Return
+                        : kind == 3 ? WindowKey::Backspace
+                                    : WindowKey::Escape;
+            break;
+        default:
+            return;
+    }
+    engine::Application::handleText(event);
+}
+
+}  // extern "C"
+
+namespace engine {
+
+#endif  // __EMSCRIPTEN__
 
 void Application::setTextHandler(TextHandler handler) {
     textHandler() = std::move(handler);

@@ -41,6 +41,14 @@ class Application {
     static int runWindowed(ApplicationDelegate& delegate, const std::string& title,
                            const std::function<void()>& afterFirstFrame = {});
 
+    // The browser's form: opens the canvas and hands the frame step to the page's
+    // animation-frame callback, then returns; the game lives as long as the page.
+    // eachFrame runs after every step (the web build persists the save from there).
+    // Only in the web build.
+    static bool runInBrowser(ApplicationDelegate& delegate, const std::string& title,
+                             const std::function<void()>& afterFirstFrame,
+                             const std::function<void()>& eachFrame);
+
     static void setTextHandler(TextHandler handler);
     // Hands keyboard text and composition to the handler, if one is set.
     static void handleText(const WindowEvent& event);
