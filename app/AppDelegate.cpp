@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
@@ -12,9 +13,12 @@
 #include "game/Calendar.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
+#include "game/KeyControls.h"
 #include "game/PackedRecord.h"
 #include "game/ReplyRules.h"
+#include "game/Saturating.h"
 #include "game/SaveKeys.h"
+#include "game/SaveRepair.h"
 #include "game/SaveTrouble.h"
 #include "game/ScreenSwitch.h"
 #include "platform/Adfurikun.h"
@@ -47,6 +51,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     director->setDesignResolution({640, 1136});
     director->setAnimationInterval(1.0 / 60.0);
+    keyControls::install();
 
     auto& files = engine::FileUtils::getInstance();
     const auto& paths = files.getSearchPaths();
@@ -56,6 +61,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     // From the first flush on, a save file that cannot be written is told to the player.
     saveTrouble::watch(store());
+    // Counts a save claims are checked against what it holds before anything walks them.
+    saveRepair::repairCounts(store());
     store().setIntegerForKey(saveKey::kPlayBgmId, 0);
     store().flush();
 
@@ -69,7 +76,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         // shortens the waits as a return from the background would. The mark is then
         // spent, so a later launch never counts the same time twice.
         if (store().hasKey(saveKey::kBackgroundTime)) {
-            shortenWaits(unixNow() - store().getIntegerForKey(saveKey::kBackgroundTime, 0));
+            shortenWaits(static_cast<std::int64_t>(unixNow()) -
+                         store().getIntegerForKey(saveKey::kBackgroundTime, 0));
             store().deleteValueForKey(saveKey::kBackgroundTime);
             store().flush();
         }
@@ -113,25 +121,26 @@ void AppDelegate::applicationWillEnterForeground() {
         host->setInBackground(false);
     }
     store().setBoolForKey(saveKey::kWillEnterForeground, true);
-    const int elapsed = unixNow() - store().getIntegerForKey(saveKey::kBackgroundTime, 0);
+    const std::int64_t elapsed = static_cast<std::int64_t>(unixNow()) -
+                                 store().getIntegerForKey(saveKey::kBackgroundTime, 0);
     if (store().getBoolForKey(saveKey::kTutorialEnd, false)) {
         shortenWaits(elapsed);
     } else {
-        engine::logInfo("main", "経過時間:%d", elapsed);
+        engine::logInfo("main", "経過時間:%d", saturatedInt(elapsed));
     }
     store().flush();
     localNotificationCancel();
 }
 
-void AppDelegate::shortenWaits(int elapsed) {
-    engine::logInfo("main", "経過時間:%d", elapsed);
+void AppDelegate::shortenWaits(std::int64_t elapsed) {
+    engine::logInfo("main", "経過時間:%d", saturatedInt(elapsed));
     if (elapsed <= 0) {
         return;  // the clock was set back: nothing to take off
     }
     for (int id = 1; id <= kFollowerCount; ++id) {
         if (isWaitReply(id)) {
             const std::string key = saveKey::replyTime(id);
-            store().setIntegerForKey(key, store().getIntegerForKey(key, 0) - elapsed);
+            store().setIntegerForKey(key, saturatedInt(store().getIntegerForKey(key, 0) - elapsed));
         }
     }
 }
@@ -154,7 +163,8 @@ void AppDelegate::setLocalNotification() {
         if (!isWaitReply(id)) {
             continue;
         }
-        const int delay = store().getIntegerForKey(saveKey::replyTime(id), 0) - 1;
+        const int delay =
+            saturatedInt(std::int64_t{store().getIntegerForKey(saveKey::replyTime(id), 0)} - 1);
         if (delay < 1) {
             continue;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <string>
 
 #include "engine/scene/Application.h"
@@ -34,5 +36,5 @@ class AppDelegate : public engine::ApplicationDelegate {
 
     // Lowers every waiting follower's wait by elapsed seconds (nothing when elapsed is
     // not positive). Called after the tutorial only.
-    void shortenWaits(int elapsed);
+    void shortenWaits(std::int64_t elapsed);
 };

@@ -65,6 +65,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         std::string number;
         if (a == "--headless") {
             cl.headless = true;
+        } else if (a == "--window") {
+            cl.window = true;
         } else if (a == "--dev") {
             cl.dev = true;
         } else if (a == "--help" || a == "-h") {
@@ -96,6 +98,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                                    : !cl.screenshotDir.empty() ? "--screenshots"
                                    : !cl.script.empty()        ? "--script"
                                    : !cl.book.empty()          ? "--book"
+                                   : cl.window                 ? "--window"
                                                                : nullptr;
         if (headlessOnly)
             cl.error = std::string(headlessOnly) + " needs --headless";
@@ -121,7 +124,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
 const char* CommandLine::usage() {
     return "usage: lumora [--headless] [--save-dir DIR] [--data-dir DIR] [--config FILE]\n"
            "              [--seed N] [--tz ZONE] [--clock UNIX_SECONDS] [--screenshots DIR]\n"
-           "              [--script FILE] [--book FILE] [--dev [--story-dir DIR]]\n"
+           "              [--script FILE] [--book FILE] [--window] [--dev [--story-dir DIR]]\n"
            "  --headless           run without a window, driven by commands (docs/headless.md)\n"
            "  --save-dir DIR       keep the save store in DIR (default $XDG_DATA_HOME/lumora)\n"
            "  --data-dir DIR       read game data from DIR/res (default: beside the program)\n"
@@ -134,6 +137,8 @@ const char* CommandLine::usage() {
            "  --script FILE        headless: read the commands from FILE, not standard input\n"
            "  --book FILE          headless: play the scenario book FILE (named settings.plist)\n"
            "                       instead of the one in res/\n"
+           "  --window             headless: draw every frame in a window as the game does, and\n"
+           "                       time it (\"frame-times\"); for bench/footprint\n"
            "  --dev                for authors: play the book compiled from the story source\n"
            "                       and compile it again whenever a source file is saved;\n"
            "                       errors go to the log and standard error (docs/story-format.md)\n"

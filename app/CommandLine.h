@@ -17,6 +17,7 @@ struct CommandLine {
     bool headless = false;
     bool help = false;
     bool dev = false;                   // rebuild the book whenever the story source changes
+    bool window = false;                // headless: draw and time every frame in a window
     std::string saveDir;                // directory of the save store; "" for the default location
     std::string dataDir;                // resource root holding res/; "" for the default
     std::string configFile;             // settings file; "" for the default one, if it exists

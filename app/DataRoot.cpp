@@ -3,7 +3,7 @@
 #include <system_error>
 
 #ifndef LUMORA_DATA_FROM_BIN
-#define LUMORA_DATA_FROM_BIN "../share/lumora"
+#define LUMORA_DATA_FROM_BIN "../share/games/lumora"
 #endif
 
 std::filesystem::path dataRootFor(const std::filesystem::path& programDir,

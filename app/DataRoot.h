@@ -7,7 +7,7 @@
 //
 // In the build tree res/ lies beside the program, so the program's folder is the root.
 // An installed program finds its data through the path from its bin folder to the data
-// folder that the build was configured with (bin/../share/lumora), relative so that a
+// folder that the build was configured with (games/../share/games/lumora), relative so that a
 // prefix moved as a whole (DESTDIR staging, ~/.local, an unpacked package) still works.
 std::filesystem::path dataRootFor(const std::filesystem::path& programDir,
                                   const std::filesystem::path& installedDataFromBin);

@@ -11,11 +11,13 @@
 #include "app/CommandLine.h"
 #include "app/DataRoot.h"
 #include "app/DevReload.h"
+#include "app/SaveAccess.h"
 #include "app/headless/Headless.h"
 #include "engine/audio/SdlMixerAudioEngine.h"
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/XdgDirs.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Application.h"
 #include "engine/store/KeyValueStore.h"
@@ -27,18 +29,6 @@
 #include "screens/ScreenRegistry.h"
 
 namespace {
-
-void reportStore(const engine::KeyValueStore& store) {
-    engine::StoreOpenReport report = store.openReport();
-    if (report.recovered) {
-        engine::logWarning("main", "save file was damaged (%s); kept as %s, started anew",
-                           report.problem.c_str(), report.keptAs.c_str());
-    }
-    if (!report.available) {
-        engine::logWarning("main", "save file unavailable (%s); progress is kept in memory",
-                           report.error.c_str());
-    }
-}
 
 // The speakers, or silence when no audio device opens. The device is opened once the
 // first frame is on the screen (opening it can take a tenth of a second), before
@@ -76,6 +66,10 @@ int runWindow(const CommandLine& options) {
     int status = 0;
     {
         AppDelegate app;
+        // Beside the analytics log: state of this machine's desktop, not of the game.
+        engine::Application::setWindowPlacementFile(
+            (engine::xdgBaseDirectory("XDG_STATE_HOME", ".local/state") / "lumora" / "window.txt")
+                .string());
         status =
             engine::Application::runWindowed(app, "Lumora", [speakers] { openAudio(speakers); });
     }
@@ -148,7 +142,11 @@ int main(int argc, char** argv) {
         engine::KeyValueStore::setDefaultPath(
             (std::filesystem::path(options.saveDir) / engine::KeyValueStore::kFileName).string());
     }
-    reportStore(engine::KeyValueStore::getInstance());
+    // One copy of the game per save, and never a new game over a save it cannot read.
+    SaveAccess save = openSave(!options.headless);
+    if (!save.proceed) {
+        return save.exitCode;
+    }
 
     // The scenario book is shipped content; one that cannot be used stops the game here
     // with the file and the place that is wrong, rather than somewhere in play.

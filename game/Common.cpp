@@ -4,13 +4,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Transition.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TouchDispatcher.h"
+#include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ListView.h"
 #include "game/GameManager.h"
 #include "game/ReplyRules.h"
+#include "game/Saturating.h"
 #include "game/SaveKeys.h"
 #include "game/ScenarioBook.h"
 #include "platform/Config.h"
@@ -40,9 +41,11 @@ Common::Common() {
     const int screen = GameManager::getInstance()->currentScreenId;
     const bool dark = screen == ScreenId::Loading || screen == ScreenId::Opening;
     const engine::Size window = engine::Director::getInstance()->getWinSize();
-    addChild(engine::LayerColor::create(
+    auto background = engine::LayerColor::create(
         dark ? engine::Color4B(0, 0, 0, 255) : engine::Color4B(255, 255, 255, 255), window.width,
-        window.height));
+        window.height);
+    background->setHeightFollow(engine::Node::HeightFollow::Stretch);
+    addChild(std::move(background));
 
     schedule([this](float dt) { secCountDown(dt); }, 1.0f, engine::Scheduler::kRepeatForever, 0.1f,
              "secCountDown");
@@ -52,6 +55,15 @@ Common::~Common() {
     engine::NotificationCenter::getInstance().removeAllObservers(this);
     removeTouchEvent();
     Adfurikun::ADFMovieReward::removeDelegate(this);
+}
+
+void Common::setContentSize(engine::Size size) {
+    const float dh = size.height - getContentSize().height;
+    engine::Layer::setContentSize(size);
+    // The list itself is stretched by its HeightFollow; this is the height the reply bar
+    // measures it by.
+    if (listView != nullptr)
+        listViewHeight += dh;
 }
 
 bool Common::init() {
@@ -89,6 +101,7 @@ engine::ui::ListView* Common::createScreenListView(float innerHeight) {
     list->setBackGroundColorOpacity(0);
     list->setAnchorPoint({0, 1});
     list->setPosition(0, window.height - screenBars::kHeaderHeight);
+    list->setHeightFollow(engine::Node::HeightFollow::Stretch);
     listView = addChild(std::move(list), 5, nodeTag::kListView);
     return listView;
 }
@@ -132,7 +145,7 @@ void Common::secCountDown(float) {
                 continue;
             }
             const std::string key = saveKey::replyTime(id);
-            const int left = store->getIntegerForKey(key, 0) - 1;
+            const int left = saturatedInt(std::int64_t{store->getIntegerForKey(key, 0)} - 1);
             store->flush();
             engine::Director::getInstance()->getScheduler().performFunctionInMainThread(
                 [this, id, key, left] {

@@ -71,6 +71,8 @@ class Common : public engine::Layer,
     virtual bool init();
 
     void onEnterTransitionDidFinish() override;
+    // The layer follows the window's height, and its list's height with it.
+    void setContentSize(engine::Size size) override;
 
     // The raw touch hooks of addTouchEvent.
     virtual bool onTouchBegan(const engine::Touch& touch);
@@ -147,7 +149,11 @@ class Common : public engine::Layer,
 
     // ---- fire gauge and outcomes (CommonGauge.cpp, CommonOutcomes.cpp) --------------
     void createFireGauge();
+    // Stores the gauge move of a pick's fire flag, then shows it.
     void updateFireGauge(int fireFlag);
+    // Moves the bar to the stored gauge. A pick stores its move with its reply line, in
+    // one flush (exchange::pick), and shows it once the effect lands.
+    void showFireGaugeMove();
     void updateFireGagueAnimation(float dt);
     // A post of a follower that is flamed now: hidden from the timeline.
     bool isLumora(const std::string& record) const;

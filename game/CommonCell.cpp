@@ -78,6 +78,7 @@ void openPictureViewer(Common& layer, const std::string& file, float cellScale) 
     viewer->setAnchorPoint({0, 0});
     viewer->setPosition(0, 0);
     viewer->setContentSize(window);
+    viewer->setHeightFollow(engine::Node::HeightFollow::Stretch);
     viewer->setBackGroundColorType(engine::ui::BackGroundColorType::Solid);
     viewer->setBackGroundColor(Color3B::BLACK);
     viewer->setCascadeOpacityEnabled(true);
@@ -88,6 +89,7 @@ void openPictureViewer(Common& layer, const std::string& file, float cellScale) 
     auto close = engine::Sprite::createWithSpriteFrameName("img_close.png");
     close->setAnchorPoint({1, 1});
     close->setPosition(window.width - 20, window.height - 20);
+    close->setHeightFollow(engine::Node::HeightFollow::Top);
     const Size closeSize = close->getContentSize();
     auto closeButton = tapArea(closeSize.width + 40, closeSize.height + 40);
     closeButton->setPosition(closeSize.width * 0.5f, closeSize.height * 0.5f);
@@ -103,6 +105,7 @@ void openPictureViewer(Common& layer, const std::string& file, float cellScale) 
     picture->setScale(cellScale);
     picture->setAnchorPoint({0.5f, 0.5f});
     picture->setPosition(window.width * 0.5f, window.height * 0.5f);
+    picture->setHeightFollow(engine::Node::HeightFollow::Middle);
     const Size size = picture->getContentSize();
     float target = cellScale;  // a picture that failed to load has no size to fit
     if (size.width > 0 && size.height > 0) {

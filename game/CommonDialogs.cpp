@@ -237,6 +237,7 @@ void Common::createTmeetNotice() {
         // Points at the timeline's first tmeet until the screen is left.
         std::unique_ptr<engine::Node> arrow = getArrow(0);
         arrow->setPosition(470, engine::Director::getInstance()->getWinSize().height - 200);
+        arrow->setHeightFollow(engine::Node::HeightFollow::Top);
         addChild(std::move(arrow), nodeZ::kTutorialArrow, nodeTag::kTutorialArrow);
         hideDialog(root);
     });

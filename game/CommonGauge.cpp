@@ -12,6 +12,7 @@
 #include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/Common.h"
+#include "game/Exchange.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
@@ -54,15 +55,17 @@ void Common::createFireGauge() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
     gauge->setAnchorPoint({1, 1});
     gauge->setPosition(win.width - 10, win.height - 145);
+    gauge->setHeightFollow(engine::Node::HeightFollow::Top);
     addChild(std::move(gauge), kZGauge, nodeTag::kFireGauge);
 }
 
 void Common::updateFireGauge(int fireFlag) {
-    const std::string key = saveKey::followerFireGauge(currentFollower());
-    const int value = static_cast<int>(store->getFloatForKey(key, 0));
-    store->setFloatForKey(
-        key, static_cast<float>(bookRules::clampGauge(value + bookRules::gaugeDelta(fireFlag))));
+    exchange::storeGaugeMove(*store, currentFollower(), fireFlag);
     store->flush();
+    showFireGaugeMove();
+}
+
+void Common::showFireGaugeMove() {
     schedule([this](float dt) { updateFireGagueAnimation(dt); }, kStepSeconds,
              engine::Scheduler::kRepeatForever, kFirstStepSeconds, kAnimationKey);
 }

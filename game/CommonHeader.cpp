@@ -112,6 +112,7 @@ void Common::createHeader() {
     const engine::Size window = engine::Director::getInstance()->getWinSize();
     root->setAnchorPoint({0.5f, 1.0f});
     root->setPosition(window.width * 0.5f, window.height);
+    root->setHeightFollow(engine::Node::HeightFollow::Top);
     header = addChild(std::move(root), kZHeader, nodeTag::kHeader);
 
     updateRemainingReply();

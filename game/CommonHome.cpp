@@ -29,7 +29,7 @@ using engine::ui::Button;
 
 constexpr const char* kFont = "res/font.fnt";
 constexpr const char* kBoldFont = "res/font_bold.fnt";
-constexpr const char* kNoPosts = "TA 还没有发送推特。。。";
+constexpr const char* kNoPosts = "まだ投稿はありません";
 constexpr int kMailFollower = 6;
 constexpr int kLockedFollower = 2;  // the follower whose name carries a lock once cleared
 constexpr float kTextX = 20;

@@ -1,6 +1,8 @@
 // The profile editor: the name and id fields with their edit-box delegate, the id check,
 // the icon choice and the save; the review page's address.
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -9,8 +11,10 @@
 #include "engine/core/NotificationCenter.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/layout/LayoutTimeline.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Widget.h"
@@ -51,6 +55,15 @@ constexpr engine::Color3B kTextColor{30, 30, 30};
 constexpr int kZIconFrame = 10;
 
 constexpr int kSeTap = 20;
+constexpr int kSeClose = 22;
+constexpr const char* kIdRefused = "IDは半角英数字で入力してください";
+// The name counter beside the name label, and how long it says a name was cut.
+constexpr engine::Vec2 kCounterPosition{315, 1012};
+constexpr int kCounterFontSize = 19;
+constexpr engine::Color3B kCounterGrey{140, 140, 140};
+constexpr engine::Color3B kCounterRed{214, 48, 49};
+constexpr float kCutNoticeSeconds = 2.5f;
+constexpr engine::Vec2 kCloseButtonPosition{572, 1064};
 constexpr float kSwitchSeconds = 0.1f;
 
 std::unique_ptr<engine::ui::EditBox> makeField(engine::ui::EditBoxDelegate* delegate, int tag,
@@ -67,6 +80,40 @@ std::unique_ptr<engine::ui::EditBox> makeField(engine::ui::EditBoxDelegate* dele
     box->setInputMode(engine::ui::EditBoxInputMode::SingleLine);
     box->setDelegate(delegate);
     return box;
+}
+
+// "n/7" beside the name label while the name is typed, the composition counted, red past
+// the limit; when a confirmed name was cut to the limit it says so for a moment.
+void addNameCounter(engine::Node& bg, engine::ui::EditBox* field) {
+    auto label = Common::createWithFont("", kFont, kCounterFontSize);
+    label->setAnchorPoint({1, 0});
+    label->setPosition(kCounterPosition);
+    engine::Label* counter = bg.addChild(std::move(label), 0, "labelNameCount");
+    struct State {
+        std::size_t shown = 0;
+        float cutNotice = 0;
+    };
+    auto state = std::make_shared<State>();
+    auto refresh = [counter, field, state](float dt) {
+        const std::size_t shown = field->getShownLength();
+        // A confirmation that left fewer characters than were shown was cut.
+        if (state->shown > static_cast<std::size_t>(kNameMaxLength) && shown < state->shown &&
+            field->getComposition().empty())
+            state->cutNotice = kCutNoticeSeconds;
+        state->shown = shown;
+        state->cutNotice = std::max(0.0f, state->cutNotice - dt);
+        char text[64];
+        if (state->cutNotice > 0) {
+            std::snprintf(text, sizeof text, "%d文字までです", kNameMaxLength);
+        } else {
+            std::snprintf(text, sizeof text, "%zu/%d", shown, kNameMaxLength);
+        }
+        counter->setString(text);
+        const bool over = shown > static_cast<std::size_t>(kNameMaxLength) || state->cutNotice > 0;
+        counter->setColor(over ? kCounterRed : kCounterGrey);
+    };
+    refresh(0);
+    counter->schedule(refresh, 0, engine::Scheduler::kRepeatForever, 0, "nameCount");
 }
 
 }  // namespace
@@ -168,12 +215,42 @@ void Common::createProfilePage(bool fromMyPage) {
         });
     }
 
+    addNameCounter(*bg, nameField);
+
     engine::Node* root = parts.root.get();
-    onButton(parts.file, bg, "btnOk", [this, root, bg, fromMyPage] {
+    if (fromMyPage) {
+        // From my page the editor can be left without saving.
+        auto close = engine::ui::Button::create("btn_close_x.png", "", "",
+                                                engine::ui::TextureResType::Plist);
+        close->setPosition(kCloseButtonPosition);
+        close->addClickEventListener([this, root](engine::ui::Widget* sender) {
+            sender->setTouchEnabled(false);
+            Sounds::playSE(kSeClose);
+            hideDialog(root);
+        });
+        bg->addChild(std::move(close), kZIconFrame, "btnClose");
+    }
+    onButton(parts.file, bg, "btnOk", [this, root, bg, nameField, idField, fromMyPage] {
+        // What the fields show is what is saved: a field still being edited ends first,
+        // which confirms its composition, as Return would.
+        if (engine::ui::EditBox* focused = engine::ui::EditBox::getFocused()) {
+            focused->closeKeyboard();
+        }
+        if (!checkTextValidate(idField->getText())) {
+            // The typed id stays in its field for the player to correct.
+            Sounds::playSE(kSeTap);
+            createNormalDialog(kIdRefused, kFieldFontSize);
+            return;
+        }
+        profileEditName = nameField->getText();
+        profileEditId = idField->getText();
         // The dialog fades out for a moment after the save: a second click then must not
         // save, post or switch again.
         if (auto* ok = dynamic_cast<engine::ui::Widget*>(bg->getChildByName("btnOk"))) {
             ok->setTouchEnabled(false);
+        }
+        if (auto* close = dynamic_cast<engine::ui::Widget*>(bg->getChildByName("btnClose"))) {
+            close->setTouchEnabled(false);
         }
         Sounds::playSE(kSeTap);
         store->setStringForKey(saveKey::kUserName, profileEditName);
@@ -205,7 +282,7 @@ void Common::editBoxTextChanged(engine::ui::EditBox*, const std::string& text) {
 }
 
 void Common::editBoxReturn(engine::ui::EditBox* box) {
-    const std::string text = box->getText();
+    const std::string& text = box->getText();
     engine::logDebug(kTag, "editBoxReturn%02d:%s", box->getTag(), text.c_str());
     switch (box->getTag()) {
         case kNameFieldTag:
@@ -215,9 +292,9 @@ void Common::editBoxReturn(engine::ui::EditBox* box) {
             if (checkTextValidate(text)) {
                 profileEditId = text;
             } else {
+                // The refused id stays in the field, with the message.
                 engine::logDebug(kTag, "半角じゃない！");
-                box->setText(kDefaultId);
-                createNormalDialog("IDは半角英数字で入力してください", kFieldFontSize);
+                createNormalDialog(kIdRefused, kFieldFontSize);
             }
             break;
         default:

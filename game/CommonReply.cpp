@@ -106,8 +106,7 @@ void withdrawSpecialTmeet(Common& layer, int f, int group, int j) {
                   j);
     engine::KeyValueStore& store = *layer.store;
     int visible = 0;
-    for (int i = store.getIntegerForKey(saveKey::kTimeLineIndex, 0) - 1;
-         i >= 0 && visible < kWithdrawalReach; --i) {
+    for (int i = record::timeLineCount(store) - 1; i >= 0 && visible < kWithdrawalReach; --i) {
         const std::string key = saveKey::timeLine(i);
         std::string entry = store.getStringForKey(key, "");
         // The tmeet number names the follower too.
@@ -143,7 +142,7 @@ int Common::getCurrentTmeetIndex(int followerId) const {
 
 void Common::addReplyTmeet(int followerId) {
     const int f = followerId;
-    const int count = store->getIntegerForKey(saveKey::replyLineIndex(f), 0);
+    const int count = record::replyLineCount(*store, f);
     const std::string last =
         count > 0 ? store->getStringForKey(saveKey::replyLine(f, count - 1), "") : "";
     if (record::getClassId(last) != record::kClassPlayerReply) {
@@ -217,7 +216,7 @@ void Common::addReplyTmeet(int followerId) {
 
 void Common::retryFollowerReply(int followerId) {
     const int f = followerId;
-    const int count = store->getIntegerForKey(saveKey::replyLineIndex(f), 0);
+    const int count = record::replyLineCount(*store, f);
     const std::string last =
         count > 0 ? store->getStringForKey(saveKey::replyLine(f, count - 1), "") : "";
     const bool answered = record::getClassId(last) != record::kClassPlayerReply;
@@ -269,7 +268,7 @@ void Common::retryFollower(int followerId) {
             bookAt(settings, "gauge", {f - 1}, "the fire gauge keeps its value")) {
         store->setFloatForKey(saveKey::followerFireGauge(f), gauge->asFloat());
     }
-    const int count = store->getIntegerForKey(saveKey::replyLineIndex(f), 0);
+    const int count = record::replyLineCount(*store, f);
     for (int i = 1; i < count; ++i) {
         store->deleteValueForKey(saveKey::replyLine(f, i));
     }

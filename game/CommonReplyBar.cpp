@@ -25,6 +25,7 @@
 #include "game/Calendar.h"
 #include "game/Common.h"
 #include "game/ConversationRules.h"
+#include "game/Exchange.h"
 #include "game/GameManager.h"
 #include "game/GameRandom.h"
 #include "game/PackedRecord.h"
@@ -65,8 +66,6 @@ constexpr float kHintInset = 30;
 constexpr float kMovieHiddenBelow = 50;  // a video offer in view stands below this y
 constexpr float kMovieRaise = 100;
 
-constexpr int kAnswerWaitSeconds = 3;
-constexpr float kClearedBelow = bookRules::kOutcomeThreshold;
 constexpr float kOutcomeDelay = 1.0f;
 constexpr float kClosingRowHeight = 70;
 constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
@@ -89,11 +88,6 @@ engine::Size winSize() {
 
 void track(const std::string& label) {
     ext::GoogleAnalytics::trackEvent(kCategory, kAction, label, 0);
-}
-
-bool flag(const ValueMap& choice, const char* key) {
-    auto it = choice.find(key);
-    return it != choice.end() && it->second.asBool();
 }
 
 // The header's video offer goes away while the player has no use for it: the button is
@@ -221,6 +215,7 @@ void addTouchBlocker(Common& layer) {
     blocker->setAnchorPoint({0, 0});
     blocker->setPosition(0, 0);
     blocker->setContentSize(winSize());
+    blocker->setHeightFollow(engine::Node::HeightFollow::Stretch);
     layer.addChild(std::move(blocker), kZBlocker, nodeTag::kTouchBlocker);
 }
 
@@ -232,58 +227,6 @@ void showRow(Common& layer, const std::string& entry) {
     if (row && layer.listView != nullptr) {
         layer.listView->pushBackCustomItem(std::move(row));
         layer.listView->jumpToBottom();
-    }
-}
-
-const engine::Value* bookValue(const ValueMap& book, const char* key) {
-    auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-void raiseTimelineBadges(engine::KeyValueStore& store) {
-    store.setBoolForKey(saveKey::kTimelineBadge, true);
-    store.setBoolForKey(saveKey::kHeaderBackBadge, true);
-}
-
-// The choice's special group goes to the timeline (the caller flushes).
-void postSpecialGroup(Common& layer, int followerId, const ValueMap& choice) {
-    auto id = choice.find("special_id");
-    if (id == choice.end()) {
-        return;
-    }
-    const int group = id->second.asInt();
-    auto count = choice.find("special_count");
-    if (count == choice.end()) {
-        engine::logError("book",
-                         "a choice of follower %d with special_id %d has no special_count; "
-                         "nothing of the group is posted",
-                         followerId, group);
-    }
-    const int posts = count != choice.end() ? count->second.asInt() : 0;
-    const std::string date = calendar::getDateString();
-    for (int j = 0; j < posts; ++j) {
-        record::appendTimeLine(
-            *layer.store,
-            record::build(date, followerId, record::kClassSpecialTmeet, group, j, 1, now()));
-    }
-    raiseTimelineBadges(*layer.store);
-}
-
-// The mob reactions to a flaming, all at once (the caller flushes).
-void postEndMobTmeets(Common& layer, int followerId) {
-    const engine::Value* posts = bookPaths::element(bookValue(layer.settings, "end_tmeet_mob"),
-                                                    static_cast<std::size_t>(followerId - 1));
-    if (posts == nullptr || posts->getType() != engine::Value::Type::Vector) {
-        engine::logError("book", "end_tmeet_mob[%d] is missing: no mob reacts to the flaming",
-                         followerId - 1);
-        return;
-    }
-    const std::string date = calendar::getDateString();
-    const int count = static_cast<int>(bookPaths::sizeOf(posts));
-    for (int i = 0; i < count; ++i) {
-        record::appendTimeLine(
-            *layer.store,
-            record::build(date, followerId, record::kClassEndTmeetMob, 0, i, 1, now()));
     }
 }
 
@@ -344,9 +287,9 @@ void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
             }
             flying->runAction(engine::ScaleTo::create(0.5f, 0.2f));
         }),
-        engine::MoveTo::create(0.5f, target), engine::CallFunc::create([self, flying, fireFlag] {
+        engine::MoveTo::create(0.5f, target), engine::CallFunc::create([self, flying] {
             flying->removeFromParent();
-            self->updateFireGauge(fireFlag);
+            self->showFireGaugeMove();  // stored with the pick
             self->removeChildByTag(nodeTag::kTouchBlocker);
             offerVideoByChance(*self, 0, 10, 0);
         })));
@@ -356,90 +299,59 @@ void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
     track(label);
 }
 
-// The blocker stays: the block's answer opens the game-over dialog.
-void blockOutcome(Common& layer, int followerId, int index) {
-    layer.store->setBoolForKey(saveKey::followerBlock(followerId), true);
-    layer.store->flush();
+// What the screen shows of a pick's outcome (exchange::pick has stored it).
+void showOutcome(Common& layer, int f, int index, const exchange::Pick& picked) {
     char label[96];
-    std::snprintf(label, sizeof label, "ブロック！フォロワー%02d 選択肢:%02d", followerId, index);
-    track(label);
-    offerVideoByChance(layer, 1, 30, 1);
-}
-
-void clearedOutcome(Common& layer, int f, const ValueMap& choice) {
-    engine::KeyValueStore& store = *layer.store;
-    char label[96];
-    std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
-    track(label);
-    store.setBoolForKey(saveKey::followerClear(f), true);
-    store.setBoolForKey(saveKey::followerClearNow(f), true);
-    if (f == 7) {
-        store.flush();
-        layer.scheduleOnce(
-            [](float) { screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::TrueEnding)); },
-            kOutcomeDelay, "choiceOutcome");
-        return;
-    }
-    postSpecialGroup(layer, f, choice);
-    store.flush();
-    layer.updateHeader();
     Common* self = &layer;
-    if (f == 6) {
-        store.setBoolForKey(saveKey::followerBlock(6), true);
-        store.flush();
-        appendClosingRow(layer);
-        afterOutcomeDelay(layer, [self] {
-            self->endRollPending = true;
-            self->createNormalEndDialog(6, false);
-        });
-        return;
-    }
-    afterOutcomeDelay(layer, [self, f] { self->createNormalEndDialog(f, true); });
-}
-
-void flamedOutcome(Common& layer, int f, const ValueMap& choice) {
-    engine::KeyValueStore& store = *layer.store;
-    char label[96];
-    std::snprintf(label, sizeof label, "炎上_フォロワー%02d", f);
-    track(label);
-    store.setBoolForKey(saveKey::followerFire(f), true);
-    store.setBoolForKey(saveKey::followerFireNow(f), true);
-    if (f == 7) {
-        // Follower 7 has no flaming ending of its own.
-        postSpecialGroup(layer, f, choice);
-        store.flush();
-        layer.updateHeader();
-        Common* self = &layer;
-        afterOutcomeDelay(layer, [self] { self->createNormalEndDialog(7, true); });
-        return;
-    }
-    bool allFlamed = true;
-    for (int id = 1; id <= 5; ++id) {
-        allFlamed = allFlamed && store.getBoolForKey(saveKey::followerFire(id), false);
-    }
-    if (allFlamed && !store.getBoolForKey(saveKey::followerRelease(6), false)) {
-        // Follower 6 appears on the next visit to the timeline.
-        store.setBoolForKey(saveKey::kFollowerMysteryNotice, true);
-        store.setBoolForKey(saveKey::kHeaderBackBadge, true);
-    }
-    postEndMobTmeets(layer, f);
-    raiseTimelineBadges(store);
-    store.flush();
-    layer.scheduleOnce(
-        [](float) { screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::FireEnding)); },
-        kOutcomeDelay, "choiceOutcome");
-}
-
-// An ending choice: the gauge as the bar shows it decides.
-void endOutcome(Common& layer, int followerId, const ValueMap& choice) {
-    const float shown =
-        layer.fireGaugeBar != nullptr
-            ? layer.fireGaugeBar->getPercentage()
-            : layer.store->getFloatForKey(saveKey::followerFireGauge(followerId), 0);
-    if (shown < kClearedBelow) {
-        clearedOutcome(layer, followerId, choice);
-    } else {
-        flamedOutcome(layer, followerId, choice);
+    switch (picked.outcome) {
+        case exchange::Outcome::Goes:
+            if (picked.move != exchange::Move::None) {
+                gaugeEffect(layer, f, index, picked.fireFlag);
+            }
+            // Otherwise nothing happens until the answer builds the next bar.
+            return;
+        case exchange::Outcome::Blocked:
+            // The blocker stays: the block's answer opens the game-over dialog.
+            std::snprintf(label, sizeof label, "ブロック！フォロワー%02d 選択肢:%02d", f, index);
+            track(label);
+            offerVideoByChance(layer, 1, 30, 1);
+            return;
+        case exchange::Outcome::TrueEnding:
+            std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
+            track(label);
+            layer.scheduleOnce(
+                [](float) { screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::TrueEnding)); },
+                kOutcomeDelay, "choiceOutcome");
+            return;
+        case exchange::Outcome::MailClosed:
+            std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
+            track(label);
+            layer.updateHeader();
+            appendClosingRow(layer);
+            afterOutcomeDelay(layer, [self] {
+                self->endRollPending = true;
+                self->createNormalEndDialog(6, false);
+            });
+            return;
+        case exchange::Outcome::Cleared:
+            std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
+            track(label);
+            layer.updateHeader();
+            afterOutcomeDelay(layer, [self, f] { self->createNormalEndDialog(f, true); });
+            return;
+        case exchange::Outcome::FlamedQuiet:
+            std::snprintf(label, sizeof label, "炎上_フォロワー%02d", f);
+            track(label);
+            layer.updateHeader();
+            afterOutcomeDelay(layer, [self] { self->createNormalEndDialog(7, true); });
+            return;
+        case exchange::Outcome::Flamed:
+            std::snprintf(label, sizeof label, "炎上_フォロワー%02d", f);
+            track(label);
+            layer.scheduleOnce(
+                [](float) { screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::FireEnding)); },
+                kOutcomeDelay, "choiceOutcome");
+            return;
     }
 }
 
@@ -451,7 +363,7 @@ struct Pick {
     Button* open = nullptr;
 };
 
-void onChoicePicked(Common& layer, const Pick& pick, Widget* picked) {
+void onChoicePicked(Common& layer, const Pick& pick, Widget* pressed) {
     Sounds::playSE(kSeTap);
     withdrawVideoOffer(layer);
     addTouchBlocker(layer);
@@ -459,44 +371,23 @@ void onChoicePicked(Common& layer, const Pick& pick, Widget* picked) {
         button->setEnabled(false);
     }
     pick.open->setEnabled(false);
-    picked->setColor(Color3B::WHITE);
+    pressed->setColor(Color3B::WHITE);
     if (panelOpen(layer)) {
         movePanel(layer, false);
     }
 
     const int f = currentFollower();
-    const std::string line = record::build(calendar::getDateString(), f, record::kClassPlayerReply,
-                                           pick.set, pick.index, 1, now());
-    record::appendReplyLine(*layer.store, f, line);
-    layer.store->flush();
-    layer.updateRemainingReply();
-    layer.followerRelease(pick.set);
-    showRow(layer, line);
-
     const ValueMap& choice = (*pick.choices)[static_cast<std::size_t>(pick.index)].asValueMap();
-    const bool hasBlock = choice.count("block") != 0;
-    const bool hasEnd = choice.count("end") != 0;
-    if (!hasBlock && !hasEnd) {
-        auto fire = choice.find("fire_flag");
-        if (fire == choice.end()) {
-            engine::logError("book",
-                             "branch[%d][%d][%d] has no fire_flag: the pick leaves the gauge as "
-                             "it is",
-                             f - 1, pick.set, pick.index);
-        }
-        gaugeEffect(layer, f, pick.index, fire != choice.end() ? fire->second.asInt() : -1);
-    } else if (flag(choice, "block")) {
-        blockOutcome(layer, f, pick.index);
-    } else if (flag(choice, "end")) {
-        endOutcome(layer, f, choice);
+    const exchange::Pick picked =
+        exchange::pick(*layer.store, layer.settings, f, pick.set, pick.index, choice,
+                       calendar::getDateString(), now());
+    layer.updateRemainingReply();
+    if (picked.released) {
+        layer.updateHeader();
+        layer.updateFooterBadge(true);
     }
-    // Otherwise nothing happens until the answer builds the next bar.
-
-    if (choice.count("span") != 0) {
-        // The wait is always the same, whatever the book's span says.
-        layer.store->setIntegerForKey(saveKey::replyTime(f), kAnswerWaitSeconds);
-        layer.store->flush();
-    }
+    showRow(layer, picked.replyLine);
+    showOutcome(layer, f, pick.index, picked);
 }
 
 const char* hintFrame(const ValueMap& choice) {

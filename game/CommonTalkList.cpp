@@ -28,7 +28,7 @@ void Common::reloadTalkList() {
             !store->getBoolForKey(saveKey::followerAddTalklist(f), false)) {
             continue;
         }
-        for (int i = store->getIntegerForKey(saveKey::replyLineIndex(f), 0) - 1; i >= 0; --i) {
+        for (int i = record::replyLineCount(*store, f) - 1; i >= 0; --i) {
             const std::string line = store->getStringForKey(saveKey::replyLine(f, i), "");
             if (record::getClassId(line) == record::kClassBranchTmeet) {
                 if (std::unique_ptr<TlLayout> row = getTimeLineCell(line)) {

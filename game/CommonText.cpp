@@ -17,6 +17,7 @@ constexpr int kBoxVerticesPerCorner = 9;  // a quarter circle in steps of pi / 1
 void Common::positionFillDefference(engine::Node* node) {
     node->setAnchorPoint({0, 1});
     node->setPosition(0, engine::Director::getInstance()->getWinSize().height);
+    node->setHeightFollow(engine::Node::HeightFollow::Top);
 }
 
 std::unique_ptr<engine::Label> Common::createWithFont(const std::string& text,

@@ -16,7 +16,7 @@
 namespace conversationRules {
 
 int getReplyNumber(const engine::KeyValueStore& store, int followerId) {
-    const int count = store.getIntegerForKey(saveKey::replyLineIndex(followerId), 0);
+    const int count = record::replyLineCount(store, followerId);
     int replies = 0;
     for (int i = 0; i < count; ++i) {
         const std::string line = store.getStringForKey(saveKey::replyLine(followerId, i), "");

@@ -33,7 +33,7 @@ std::vector<std::string> homeEntries(const engine::KeyValueStore& store,
                                      const engine::ValueMap& book, int followerId) {
     std::vector<std::string> entries;
 
-    const int lines = store.getIntegerForKey(saveKey::replyLineIndex(followerId), 0);
+    const int lines = record::replyLineCount(store, followerId);
     for (int j = 0; j < lines; ++j) {
         std::string line = store.getStringForKey(saveKey::replyLine(followerId, j), "");
         if (record::getClassId(line) != record::kClassPlayerReply) {
@@ -45,7 +45,7 @@ std::vector<std::string> homeEntries(const engine::KeyValueStore& store,
     engine::ValueVector taken;
     // Once 30 are taken no later entry can be, so the walk ends there.
     std::string entry;  // one buffer for the whole walk: most entries are not taken
-    for (int n = store.getIntegerForKey(saveKey::kTimeLineIndex, 0) - 1;
+    for (int n = record::timeLineCount(store) - 1;
          n >= 0 && taken.size() < static_cast<std::size_t>(kMaxTimelinePosts); --n) {
         store.copyStringForKey(saveKey::timeLine(n), entry);
         if (retried > 0 && record::getTmeetPostSec(entry) < retried) {

@@ -108,15 +108,33 @@ bool isMapExsists(const engine::ValueVector& records, const std::string& record)
     return false;
 }
 
+namespace {
+
+int boundedCount(const engine::KeyValueStore& store, std::string_view countKey) {
+    const int count = store.getIntegerForKey(countKey, 0);
+    const auto keys = static_cast<long long>(store.keyCount());
+    return static_cast<int>(std::clamp<long long>(count, 0, keys));
+}
+
+}  // namespace
+
+int timeLineCount(const engine::KeyValueStore& store) {
+    return boundedCount(store, saveKey::kTimeLineIndex);
+}
+
+int replyLineCount(const engine::KeyValueStore& store, int followerId) {
+    return boundedCount(store, saveKey::replyLineIndex(followerId));
+}
+
 void appendTimeLine(engine::KeyValueStore& store, const std::string& record) {
-    int n = store.getIntegerForKey(saveKey::kTimeLineIndex, 0);
+    int n = timeLineCount(store);
     store.setStringForKey(saveKey::timeLine(n).c_str(), record);
     store.setIntegerForKey(saveKey::kTimeLineIndex, n + 1);
 }
 
 void appendReplyLine(engine::KeyValueStore& store, int followerId, const std::string& record) {
     const std::string countKey = saveKey::replyLineIndex(followerId);
-    int n = store.getIntegerForKey(countKey.c_str(), 0);
+    int n = replyLineCount(store, followerId);
     store.setStringForKey(saveKey::replyLine(followerId, n).c_str(), record);
     store.setIntegerForKey(countKey.c_str(), n + 1);
 }

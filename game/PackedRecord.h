@@ -75,6 +75,13 @@ bool isAfterFollowerReset(const engine::KeyValueStore& store, const std::string&
 bool isMapExsists(const engine::ValueVector& records, const std::string& record);
 
 // List appends: write element [count], then count + 1. The caller flushes.
+// The number of entries of each list, as its count key gives it, clamped to 0 .. the
+// number of keys in the store: a count that no save can hold (negative, or beyond what
+// is stored, as a damaged or edited save may claim) never drives a walk or an append.
+// The launch repairs such counts for good (saveRepair).
+int timeLineCount(const engine::KeyValueStore& store);
+int replyLineCount(const engine::KeyValueStore& store, int followerId);
+
 void appendTimeLine(engine::KeyValueStore& store, const std::string& record);
 void appendReplyLine(engine::KeyValueStore& store, int followerId, const std::string& record);
 

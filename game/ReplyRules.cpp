@@ -7,7 +7,7 @@
 namespace replyRules {
 
 int lastReplyLineClass(const engine::KeyValueStore& store, int followerId) {
-    const int count = store.getIntegerForKey(saveKey::replyLineIndex(followerId), 0);
+    const int count = record::replyLineCount(store, followerId);
     if (count < 1) {
         return 0;
     }

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/BookText.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
 
@@ -20,26 +26,39 @@ const char* const kNotice =
     "確かめてください。\n"
     "自動で保存し直します。";
 
+const char* const kNotSavedNotice =
+    "セーブデータを読み込めなかったため、\n"
+    "今回のプレイは保存されません。\n"
+    "元のデータは消さずに\n"
+    "そのまま残してあります。";
+
+const char* const kDamagedNotice =
+    "セーブデータが壊れていたため、\n"
+    "はじめから始めます。\n"
+    "壊れたデータは次の場所に\n"
+    "残してあります。\n"
+    "%s";
+
 namespace {
 
 constexpr const char* kTag = "save";
 constexpr const char* kCheckKey = "saveTroubleNotice";
 constexpr int kNoticeTextSize = 23;
 
-enum class Phase {
-    Healthy,  // the last flush reached the file
-    Owed,     // in trouble, the player not told yet: waiting for a screen to tell it on
-    Showing,  // the notice is on show, not closed yet
-    Told,     // the player closed the notice; quiet until the trouble ends
+struct Notice {
+    std::string text;
+    bool trouble = false;  // the notice of a write trouble (not one of the launch's)
 };
 
 struct State {
     engine::KeyValueStore* store = nullptr;
     std::uint64_t watching = 0;  // counts the calls of watch() and unwatch()
-    Phase phase = Phase::Healthy;
+    bool troubled = false;       // the last flush failed; its notice is owed, on show or told
     std::uint64_t lastSequence = 0;
-    // The life tokens of the notice on show (or shown last) and of the screen layer
-    // carrying it: expired once the node is gone.
+    std::deque<Notice> owed;      // waiting for a screen to be told on, first first
+    std::optional<Notice> shown;  // on show and not closed yet
+    // The life tokens of the notice on show and of the screen layer carrying it:
+    // expired once the node is gone.
     std::weak_ptr<const void> layerLife;
     std::weak_ptr<const void> dialogLife;
 };
@@ -67,14 +86,16 @@ void stopChecking() {
 }
 
 // The layer of the screen on show, when a notice can go on it now: no transition is
-// running and the screen is not the credits roll (closing a message dialog there leads
-// on to the timeline).
+// running, the game has passed its splash and loading screens (which move on by
+// themselves), and the screen is not the credits roll (closing a message dialog there
+// leads on to the timeline).
 Common* layerForNotice() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr || dynamic_cast<engine::TransitionScene*>(scene) != nullptr) {
         return nullptr;
     }
-    if (GameManager::getInstance()->currentScreenId == ScreenId::EndRoll) {
+    const int screen = GameManager::getInstance()->currentScreenId;
+    if (screen == ScreenId::EndRoll || screen == ScreenId::Splash || screen == ScreenId::Loading) {
         return nullptr;
     }
     for (engine::Node* child : scene->getChildren()) {
@@ -95,14 +116,17 @@ std::vector<engine::Node*> dialogsOf(const engine::Node* layer) {
     return out;
 }
 
-void show() {
+// Puts the first owed notice on the screen at hand, if there is one that can carry it.
+void showNext() {
     State& s = state();
     Common* layer = layerForNotice();
     if (layer == nullptr) {
         return;  // the next frame looks again
     }
+    Notice notice = std::move(s.owed.front());
+    s.owed.pop_front();
     const std::vector<engine::Node*> before = dialogsOf(layer);
-    layer->createNormalDialog(kNotice, kNoticeTextSize);
+    layer->createNormalDialog(notice.text, kNoticeTextSize);
     engine::Node* dialog = nullptr;
     for (engine::Node* node : dialogsOf(layer)) {
         if (std::find(before.begin(), before.end(), node) == before.end()) {
@@ -111,43 +135,52 @@ void show() {
     }
     if (dialog == nullptr) {
         // The dialog kit has logged why; trying every frame would only repeat that.
-        engine::logError(kTag, "the save-trouble notice cannot be shown");
-        s.phase = Phase::Told;
-        stopChecking();
+        engine::logError(kTag, "a save notice cannot be shown");
         return;
     }
     s.layerLife = layer->lifeToken();
     s.dialogLife = dialog->lifeToken();
-    s.phase = Phase::Showing;
-    engine::logInfo(kTag, "the player is told on %s that the game cannot save",
-                    ScreenId::className(GameManager::getInstance()->currentScreenId));
+    s.shown = std::move(notice);
+    engine::logInfo(kTag, "the player is told on %s: %s",
+                    ScreenId::className(GameManager::getInstance()->currentScreenId),
+                    s.shown->trouble ? "the game cannot save" : "about the save found at launch");
 }
 
-// Runs every frame while the player is owed the notice or it is on show.
+// Runs every frame while a notice is owed or on show.
 void check(float) {
     State& s = state();
-    switch (s.phase) {
-        case Phase::Owed:
-            show();
-            return;
-        case Phase::Showing:
-            if (!s.dialogLife.expired()) {
-                return;  // waiting for the player to close it
-            }
-            if (!s.layerLife.expired()) {
-                s.phase = Phase::Told;
-                stopChecking();
-            } else {
-                // The screen went away with the notice still up: the next one shows it.
-                s.phase = Phase::Owed;
-                show();
-            }
-            return;
-        case Phase::Healthy:
-        case Phase::Told:
-            stopChecking();
-            return;
+    if (s.shown) {
+        if (!s.dialogLife.expired()) {
+            return;  // waiting for the player to close it
+        }
+        if (s.layerLife.expired()) {
+            // The screen went away with the notice still up: the next one shows it.
+            s.owed.push_front(std::move(*s.shown));
+        }
+        s.shown.reset();
     }
+    if (s.owed.empty()) {
+        stopChecking();
+        return;
+    }
+    showNext();
+}
+
+void owe(Notice notice) {
+    state().owed.push_back(std::move(notice));
+    startChecking();
+}
+
+// "~/..." for a path in the player's home, which is how they know it.
+std::string shortPath(const std::string& path) {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        const std::string prefix = std::string(home) + "/";
+        if (path.rfind(prefix, 0) == 0) {
+            return "~/" + path.substr(prefix.size());
+        }
+    }
+    return path;
 }
 
 }  // namespace
@@ -166,8 +199,17 @@ void watch(engine::KeyValueStore& store) {
             }
         });
     });
+    const engine::StoreOpenReport opened = store.openReport();
+    if (opened.recovered) {
+        const std::filesystem::path kept = shortPath(opened.keptAs);
+        owe({bookText::fillFormat(kDamagedNotice, kept.parent_path().string() + "/") + "\n" +
+                 kept.filename().string(),
+             false});
+    }
     const std::string error = store.lastError();
-    if (!error.empty()) {
+    if (store.isSealed()) {
+        owe({kNotSavedNotice, false});
+    } else if (!error.empty()) {
         engine::StoreFlushReport report;
         report.path = store.path();
         report.error = error;
@@ -199,27 +241,30 @@ void onFlush(const engine::StoreFlushReport& report) {
         s.lastSequence = report.sequence;
     }
     if (report.ok) {
-        if (s.phase != Phase::Healthy) {
+        if (s.troubled) {
             engine::logInfo(kTag, "saving works again: the trouble with %s is over",
                             report.path.c_str());
         }
-        // A notice still on show stays until the player closes it; a new trouble
-        // before that takes it over rather than showing a second one.
-        s.phase = Phase::Healthy;
-        stopChecking();
+        // A trouble that is over needs no telling any more. A notice still on show
+        // stays until the player closes it; a new trouble before that takes it over
+        // rather than showing a second one.
+        s.troubled = false;
+        std::erase_if(s.owed, [](const Notice& n) { return n.trouble; });
         return;
     }
-    if (s.phase != Phase::Healthy) {
+    if (s.troubled) {
         return;  // this trouble is told already, or about to be
     }
     engine::logWarning(kTag, "%s; %zu changes wait in memory for the next save",
                        report.error.c_str(), report.pending);
-    s.phase = s.dialogLife.expired() ? Phase::Owed : Phase::Showing;
-    startChecking();
+    s.troubled = true;
+    if (!(s.shown && s.shown->trouble && !s.dialogLife.expired())) {
+        owe({kNotice, true});
+    }
 }
 
 bool inTrouble() {
-    return state().phase != Phase::Healthy;
+    return state().troubled;
 }
 
 }  // namespace saveTrouble

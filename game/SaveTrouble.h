@@ -22,9 +22,16 @@ namespace saveTrouble {
 
 // The notice's text.
 extern const char* const kNotice;
+// Told once at launch: the save there could not be read, so this session is not saved.
+extern const char* const kNotSavedNotice;
+// Told once at launch: the save was damaged and moved aside ("%s": the folder it is in;
+// its file name follows on the next line).
+extern const char* const kDamagedNotice;
 
 // Starts listening to store's flushes (the application object calls it at launch). A
-// store that could not open its file at all counts as in trouble from the start.
+// store that could not open its file at all counts as in trouble from the start. What
+// the store found at launch is told too, once: a damaged save moved aside (and where
+// it is kept), or a save that could not be read and so is not written this session.
 void watch(engine::KeyValueStore& store);
 // Stops listening and forgets the trouble (for tests, before their store or director
 // is reset).

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/base/Value.h"
 
 // The scenario book: every text and structure of the story, a property list that the
-// game only reads. Each reader loads its own copy.
+// game only reads. It is parsed once and shared; each reader may take its own copy.
 namespace scenarioBook {
 
 inline constexpr const char* kFileName = "settings.plist";
@@ -14,7 +15,11 @@ inline constexpr const char* kFileName = "settings.plist";
 // and sets error to a message naming the file and what is wrong.
 bool load(engine::ValueMap& out, std::string& error);
 
-// The whole book as a map; on failure the error is logged and the map is empty.
+// The whole book, parsed again only when the file the search paths find is another one
+// or has changed since the last read. On failure the error is logged and the map is
+// empty (a failed read is not kept, so the next call tries again).
+std::shared_ptr<const engine::ValueMap> shared();
+// A copy of it.
 engine::ValueMap getSettings();
 
 }  // namespace scenarioBook

@@ -124,7 +124,7 @@ Post addAutomaticPost(engine::KeyValueStore& store, const engine::ValueMap& book
 }
 
 int addThroughTmeet(engine::KeyValueStore& store) {
-    const int n = store.getIntegerForKey(saveKey::kTimeLineIndex, 0);
+    const int n = record::timeLineCount(store);
     if (n == 0) {
         return 0;
     }
@@ -168,7 +168,7 @@ bool isVisible(const engine::KeyValueStore& store, const std::string& entry,
 std::vector<std::string> timelineWindow(const engine::KeyValueStore& store,
                                         const FlamingPost& isLumora) {
     std::vector<std::string> rows;
-    for (int i = store.getIntegerForKey(saveKey::kTimeLineIndex, 0) - 1;
+    for (int i = record::timeLineCount(store) - 1;
          i >= 0 && static_cast<int>(rows.size()) < kTimelineRows; --i) {
         std::string entry = store.getStringForKey(saveKey::timeLine(i), "");
         if (isVisible(store, entry, isLumora)) {

@@ -154,6 +154,8 @@ std::string_view trim(std::string_view text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // Reads the file's "key = value" lines into config; error names the file and line.
 bool readFile(const std::string& path, Config& config, bool& holdsCredential, std::string& error) {
     std::ifstream in(path);
@@ -165,7 +167,12 @@ bool readFile(const std::string& path, Config& config, bool& holdsCredential, st
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         const std::string where = path + ":" + std::to_string(number) + ": ";
-        const std::string_view text = trim(line);
+        std::string_view text = line;
+        // Editors on some systems start a UTF-8 file with a byte-order mark.
+        if (number == 1 && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+            text.remove_prefix(kUtf8Bom.size());
+        }
+        text = trim(text);
         if (text.empty() || text.front() == '#') {
             continue;
         }

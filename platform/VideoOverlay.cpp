@@ -68,6 +68,7 @@ VideoOverlay::VideoOverlay(float seconds, Handlers handlers)
     setName("VideoOverlay");
     size_ = engine::Director::getInstance()->getVisibleSize();
     setContentSize(size_);
+    setHeightFollow(HeightFollow::Stretch);
     build();
     showProgress();
 }
@@ -80,6 +81,7 @@ void VideoOverlay::build() {
     auto backdrop = engine::ui::Layout::create();
     backdrop->setName("backdrop");
     backdrop->setContentSize(size_);
+    backdrop->setHeightFollow(HeightFollow::Stretch);
     backdrop->setBackGroundColorType(engine::ui::BackGroundColorType::Solid);
     backdrop->setBackGroundColor(Color3B{kBackground.r, kBackground.g, kBackground.b});
     backdrop->setBackGroundColorOpacity(255);
@@ -89,11 +91,13 @@ void VideoOverlay::build() {
 
     auto panel = engine::DrawNode::create();
     panel->drawRoundedRect(engine::Rect(40, h * 0.5f - 330, w - 80, 660), 28, kPanel);
+    panel->setHeightFollow(HeightFollow::Middle);
     addChild(std::move(panel));
 
     // The advertiser's mark: a flame held inside a shield.
     auto mark = engine::Node::create();
     mark->setPosition(w * 0.5f, h * 0.5f + 120);
+    mark->setHeightFollow(HeightFollow::Middle);
     auto shield = engine::DrawNode::create();
     const std::vector<Vec2> outline = {{-110, 110}, {110, 110}, {110, 10}, {70, -70},
                                        {0, -120},   {-70, -70}, {-110, 10}};
@@ -113,6 +117,7 @@ void VideoOverlay::build() {
 
     auto title = text("炎上保険", kBoldFont, 56, Color3B::WHITE);
     title->setPosition(w * 0.5f, h * 0.5f - 60);
+    title->setHeightFollow(HeightFollow::Middle);
     addChild(std::move(title));
     const std::array<const char*, 3> lines = {"その一言、燃えても大丈夫。", "24時間 鎮火サポート",
                                               "月額 480 円から"};
@@ -121,20 +126,24 @@ void VideoOverlay::build() {
                          i == 0 ? Color3B{255, 210, 63} : Color3B{220, 226, 240});
         line->setPosition(w * 0.5f, h * 0.5f - 130 - 52 * static_cast<float>(i));
         line->setVisible(false);
+        line->setHeightFollow(HeightFollow::Middle);
         copy_[i] = addChild(std::move(line));
     }
 
     auto tag = text("広告", kBoldFont, 22, Color3B{18, 22, 34});
     auto tagBox = engine::DrawNode::create();
     tagBox->drawRoundedRect(engine::Rect(24, h - 78, 80, 40), 8, Color4B{255, 210, 63, 255});
+    tagBox->setHeightFollow(HeightFollow::Top);
     addChild(std::move(tagBox));
     tag->setPosition(64, h - 58);
+    tag->setHeightFollow(HeightFollow::Top);
     addChild(std::move(tag));
 
     auto countdown = text("", kFont, 24, Color3B::WHITE);
     countdown->setName("labelCountdown");
     countdown->setAnchorPoint({1.0f, 0.5f});
     countdown->setPosition(w - 32, h - 58);
+    countdown->setHeightFollow(HeightFollow::Top);
     countdown_ = addChild(std::move(countdown));
 
     auto bar = engine::DrawNode::create();
@@ -145,6 +154,7 @@ void VideoOverlay::build() {
     close->setContentSize({kCloseSize, kCloseSize});
     close->setAnchorPoint({0.5f, 0.5f});
     close->setPosition(w - 24 - kCloseSize * 0.5f, h - 140);
+    close->setHeightFollow(HeightFollow::Top);
     auto disc = engine::DrawNode::create();
     disc->drawDot({kCloseSize * 0.5f, kCloseSize * 0.5f}, kCloseSize * 0.42f, kCloseFill);
     close->addChild(std::move(disc));

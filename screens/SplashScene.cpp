@@ -20,6 +20,7 @@ bool SplashScene::init() {
     }
     picture->setAnchorPoint({0, 1});
     picture->setPosition(0, engine::Director::getInstance()->getWinSize().height);
+    picture->setHeightFollow(engine::Node::HeightFollow::Top);
     addChild(std::move(picture));
     return true;
 }

@@ -48,6 +48,7 @@ bool TmHomeScene::init() {
     list->setBackGroundColorOpacity(0);
     list->setAnchorPoint({0, 1});
     list->setPosition(0, window.height);
+    list->setHeightFollow(engine::Node::HeightFollow::Stretch);
     listView = addChild(std::move(list), kZList, nodeTag::kListView);
 
     reloadHomePage();
@@ -60,6 +61,7 @@ void TmHomeScene::createBackArrow() {
     arrow->setColor(engine::Color3B::WHITE);
     arrow->setAnchorPoint({0, 1});
     arrow->setPosition(15, window.height - 15);
+    arrow->setHeightFollow(engine::Node::HeightFollow::Top);
     const engine::Size size = arrow->getContentSize();
 
     // A one-point picture scaled over the arrow with a margin.
@@ -118,6 +120,7 @@ void TmHomeScene::homeListScrolled(HomeScroll event) {
                 "cover_%02d.png", GameManager::getInstance()->currentFollowerId));
             cover->setAnchorPoint({0, 0});
             cover->setPosition(0, window.height - kPinnedCoverShown);
+            cover->setHeightFollow(engine::Node::HeightFollow::Top);
             addChild(std::move(cover), kZPinnedCover, nodeTag::kHomeCover);
         } else if (pinned && y - homeBaseOffset <= homeRules::kCoverPinDistance) {
             removeChildByTag(nodeTag::kHomeCover);

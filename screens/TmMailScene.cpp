@@ -57,7 +57,7 @@ bool TmMailScene::init() {
         createProfileDialog(f);
     }
 
-    const int count = store->getIntegerForKey(saveKey::replyLineIndex(f), 0);
+    const int count = record::replyLineCount(*store, f);
     std::string last;
     for (int i = 0; i < count; ++i) {
         last = store->getStringForKey(saveKey::replyLine(f, i), "");

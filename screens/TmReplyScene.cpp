@@ -82,7 +82,7 @@ void TmReplyScene::buildConversation(int followerId) {
     if (!store->getBoolForKey(saveKey::followerProfileDialog(f), false)) {
         createProfileDialog(f);
     }
-    const int count = store->getIntegerForKey(saveKey::replyLineIndex(f), 0);
+    const int count = record::replyLineCount(*store, f);
     std::string last;
     for (int i = 0; i < count; ++i) {
         last = store->getStringForKey(saveKey::replyLine(f, i), "");

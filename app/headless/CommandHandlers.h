@@ -29,6 +29,7 @@ json notifications(Session& session, Args& args);
 json events(Session& session, Args& args);
 json log(Session& session, Args& args);
 json audio(Session& session, Args& args);
+json frameTimes(Session& session, Args& args);
 
 // Throws when moving the clock by seconds would leave the times the save store can
 // hold (it keeps them as 32-bit seconds), which would store wrapped times.

@@ -179,6 +179,21 @@ json seed(Session& session, Args& args) {
     return {{"ok", true}, {"seed", value}};
 }
 
+json window(Session& session, Args& args) {
+    // From the real window's smallest size to four times the design size.
+    const long long width = args.integer("WIDTH", 160, 2560);
+    const long long height = args.integer("HEIGHT", 284, 4544);
+    args.end();
+    std::string error;
+    if (!session.resizeWindow(static_cast<int>(width), static_cast<int>(height), error))
+        throw CommandError(error);
+    const engine::Size visible = session.director().getVisibleSize();
+    return {{"ok", true},
+            {"width", width},
+            {"height", height},
+            {"design_height", std::lround(visible.height)}};
+}
+
 json get(Session&, Args& args) {
     const std::string key = args.word("KEY");
     args.end();
@@ -248,11 +263,15 @@ std::span<const Command> commands() {
         {"wheel", "X Y NOTCHES", &wheel},
         {"text", "STRING", &text},
         {"compose", "STRING", &compose},
-        {"key", "return|backspace|escape", &key},
+        {"key",
+         "KEY [alt]: "
+         "return|backspace|escape|space|up|down|left|right|pageup|pagedown|home|end|1|2|3|f11",
+         &key},
         {"background", "", &background},
         {"foreground", "SECONDS", &foreground},
         {"time", "", &time},
         {"seed", "N", &seed},
+        {"window", "WIDTH HEIGHT", &window},
         {"get", "KEY", &get},
         {"set", "KEY bool|int|float|string VALUE", &set},
         {"delete", "KEY", &remove},
@@ -265,6 +284,7 @@ std::span<const Command> commands() {
         {"events", "", &events},
         {"log", "", &log},
         {"audio", "", &audio},
+        {"frame-times", "[reset]", &frameTimes},
         {"help", "", &help},
         {"quit", "", &quit},
     };

@@ -34,9 +34,13 @@ int runHeadless(const CommandLine& options) {
     settings.startUnixSeconds = options.clock.value_or(CommandLine::kDefaultClock);
     settings.seed = options.seed.value_or(CommandLine::kDefaultSeed);
     settings.screenshotDir = options.screenshotDir;
+    settings.window = options.window;
     headless::Session session(settings);
     if (!session.launch()) {
-        headless::writeReply(std::cout, {{"ok", false}, {"error", "the game did not launch"}});
+        const std::string why = session.windowError().empty()
+                                    ? "the game did not launch"
+                                    : "--window: " + session.windowError();
+        headless::writeReply(std::cout, {{"ok", false}, {"error", why}});
         return 1;
     }
     headless::writeReply(std::cout,

@@ -8,6 +8,7 @@
 #include "app/headless/TouchProbe.h"
 #include "engine/base/Utf8.h"
 #include "engine/render/Window.h"
+#include "engine/scene/Application.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
@@ -162,22 +163,43 @@ json compose(Session&, Args& args) {
     return feed(event);
 }
 
-json key(Session&, Args& args) {
+json key(Session& session, Args& args) {
+    static const std::pair<const char*, engine::WindowKey> kKeys[] = {
+        {"return", engine::WindowKey::Return}, {"backspace", engine::WindowKey::Backspace},
+        {"escape", engine::WindowKey::Escape}, {"space", engine::WindowKey::Space},
+        {"up", engine::WindowKey::Up},         {"down", engine::WindowKey::Down},
+        {"left", engine::WindowKey::Left},     {"right", engine::WindowKey::Right},
+        {"pageup", engine::WindowKey::PageUp}, {"pagedown", engine::WindowKey::PageDown},
+        {"home", engine::WindowKey::Home},     {"end", engine::WindowKey::End},
+        {"1", engine::WindowKey::Digit1},      {"2", engine::WindowKey::Digit2},
+        {"3", engine::WindowKey::Digit3},      {"f11", engine::WindowKey::F11},
+    };
     const std::string name = args.word("KEY");
-    args.end();
+    const std::string modifier = args.optionalText("MODIFIER");
+    if (!modifier.empty() && modifier != "alt")
+        throw CommandError("the only modifier is alt: " + modifier);
     engine::WindowEvent event;
     event.type = engine::WindowEventType::KeyDown;
-    if (name == "return") {
-        event.key = engine::WindowKey::Return;
-    } else if (name == "backspace") {
-        event.key = engine::WindowKey::Backspace;
-    } else if (name == "escape") {
-        event.key = engine::WindowKey::Escape;
-    } else {
-        throw CommandError("KEY must be return, backspace or escape: " + name);
+    event.alt = modifier == "alt";
+    bool known = false;
+    for (const auto& [keyName, value] : kKeys) {
+        if (name == keyName) {
+            event.key = value;
+            known = true;
+        }
     }
-    event.composing = !focusedBox().getComposition().empty();
-    return feed(event);
+    if (!known)
+        throw CommandError("unknown KEY " + name + " (help lists the keys)");
+    if (engine::Application::isFullscreenKey(event))
+        return {{"ok", true}, {"fullscreen", "the headless window has no full screen"}};
+    if (engine::ui::EditBox* box = engine::ui::EditBox::getFocused()) {
+        event.composing = !box->getComposition().empty();
+        return feed(event);
+    }
+    // The same way as the window's keys: no edit box wants it, so the game's controls.
+    requireTouches(session);
+    const bool handled = engine::Application::dispatchKey(event);
+    return {{"ok", true}, {"focused", false}, {"handled", handled}};
 }
 
 }  // namespace headless::handlers

@@ -1,5 +1,7 @@
 #include "app/headless/OnDemandRenderer.h"
 
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SdlRenderer.h"
 #include "engine/scene/Director.h"
 
 namespace headless {
@@ -40,6 +42,17 @@ void OnDemandRenderer::endFrame() {
 
 bool OnDemandRenderer::readPixels(engine::Image& out, std::string& error) {
     return backEnd_->readPixels(out, error);
+}
+
+bool OnDemandRenderer::resize(int width, int height, std::string& error) {
+    if (auto* sdl = dynamic_cast<engine::SdlRenderer*>(backEnd_.get()))
+        return sdl->resizeOffscreen(width, height, error);
+    if (auto* null = dynamic_cast<engine::NullRenderer*>(backEnd_.get())) {
+        null->setOutputSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+        return true;
+    }
+    error = "the headless renderer cannot be resized";
+    return false;
 }
 
 bool OnDemandRenderer::capture(engine::Director& director, engine::Image& out, std::string& error) {

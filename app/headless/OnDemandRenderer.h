@@ -30,6 +30,10 @@ class OnDemandRenderer final : public engine::Renderer {
     void endFrame() override;
     bool readPixels(engine::Image& out, std::string& error) override;
 
+    // A window resize: frames are drawn at width x height pixels from now on. False with
+    // error set when the back end cannot take that size.
+    bool resize(int width, int height, std::string& error);
+
     // Draws the director's current frame through the back end and reads its pixels.
     bool capture(engine::Director& director, engine::Image& out, std::string& error);
 

@@ -112,6 +112,40 @@ json log(Session& session, Args& args) {
     return {{"ok", true}, {"lines", std::move(lines)}, {"dropped", dropped}};
 }
 
+json frameTimes(Session& session, Args& args) {
+    const std::optional<std::string> what = args.optionalWord();
+    args.end();
+    if (what && *what != "reset")
+        throw CommandError("frame-times takes nothing or \"reset\", not \"" + *what + "\"");
+    if (!session.hasWindow())
+        throw CommandError("frames are timed only in a run with --window");
+    FrameTimes& times = session.frameTimes();
+    if (what) {
+        times.clear();
+        return {{"ok", true}, {"frames", 0}};
+    }
+    const FrameTimes::Summary s = times.summary();
+    json slowest = json::array();
+    for (const FrameTimes::Slow& f : s.slowest) {
+        slowest.push_back({{"cpu_ms", f.cpuMs},
+                           {"wall_ms", f.wallMs},
+                           {"after", f.after},
+                           {"frame_of_switch", f.sinceSwitch}});
+    }
+    return {{"ok", true},
+            {"frames", s.frames},
+            {"first_ms", s.firstMs},
+            {"median_ms", s.medianMs},
+            {"p99_ms", s.p99Ms},
+            {"longest_ms", s.longestMs},
+            {"longest_wall_ms", s.longestWallMs},
+            {"median_wall_ms", s.medianWallMs},
+            {"longest_after", s.longestAfter},
+            {"longest_frame_of_switch", s.longestSinceSwitch},
+            {"switches", times.switches().size() - 1},
+            {"slowest", std::move(slowest)}};
+}
+
 json audio(Session& session, Args& args) {
     args.end();
     engine::SilentAudioEngine& audio = session.audio();

@@ -1,5 +1,8 @@
 #include "app/headless/Session.h"
 
+#include <time.h>
+
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 
@@ -8,11 +11,15 @@
 #include "engine/base/Log.h"
 #include "engine/base/ProcessStats.h"
 #include "engine/core/Clock.h"
+#include "engine/render/DeferredTexture.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/UnchangedFrameFilter.h"
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/TextureCache.h"
+#include "game/GameManager.h"
 #include "game/GameRandom.h"
 #include "platform/Host.h"
 #include "platform/RecordingHost.h"
@@ -32,6 +39,12 @@ std::unique_ptr<engine::Renderer> makeBackEnd(std::string& error) {
         engine::Size(engine::Window::kDesignWidth, engine::Window::kDesignHeight));
 }
 
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 }  // namespace
 
 Session::Session(const Settings& settings)
@@ -46,11 +59,23 @@ Session::Session(const Settings& settings)
     auto audio = std::make_unique<engine::SilentAudioEngine>();
     audio_ = audio.get();
     engine::AudioEngine::install(std::move(audio));
+    if (settings.window) {
+        window_ = engine::Window::open("Lumora", windowError_);
+        if (window_) {
+            windowFrames_ = std::make_unique<engine::UnchangedFrameFilter>(window_->renderer());
+            director_->useRenderer(windowFrames_.get());
+            return;
+        }
+    }
     renderer_ = std::make_unique<OnDemandRenderer>(makeBackEnd(rendererError_));
     director_->useRenderer(renderer_.get());
 }
 
 Session::~Session() {
+    if (decoder_) {
+        engine::TextureCache::getInstance().setBackgroundDecoder(nullptr);
+        decoder_->stop();
+    }
     // The scenes go first, while everything they may call is still installed.
     director_->reset();
     director_->useRenderer(nullptr);
@@ -60,8 +85,17 @@ Session::~Session() {
 }
 
 bool Session::launch() {
+    if (settings_.window && !window_)
+        return false;
     gameRandom::seed(settings_.seed);
     return app_.applicationDidFinishLaunching();
+}
+
+bool Session::resizeWindow(int width, int height, std::string& error) {
+    if (!renderer_->resize(width, height, error))
+        return false;
+    director_->setFrameSize(engine::Size(static_cast<float>(width), static_cast<float>(height)));
+    return true;
 }
 
 void Session::reseed(std::uint64_t seed) {
@@ -87,12 +121,54 @@ void Session::frame() {
     simulated_ += interval;
     ++frames_;
     syncUnixTime();
-    director_->mainLoop(static_cast<float>(interval));
+    if (window_)
+        timedFrame(interval);
+    else
+        director_->mainLoop(static_cast<float>(interval));
     if (frames_ == 1) {
         // Headless frames are not rasterised (see OnDemandRenderer): this is the first
         // frame built, for the start-up figure of docs/benchmarks.md.
         engine::logInfo("footprint", "first frame drawn %.0f ms after the process started",
                         engine::process::millisecondsSinceStart());
+    }
+}
+
+void Session::pollWindow() {
+    engine::WindowEvent event;
+    while (window_->pollEvent(event)) {
+        // The commands are the input; only what changes the picture counts here.
+        if (event.type == engine::WindowEventType::Resized) {
+            director_->setFrameSize(
+                engine::Size(static_cast<float>(event.width), static_cast<float>(event.height)));
+            windowFrames_->invalidate();
+        }
+    }
+    if (window_->takePictureLost())
+        windowFrames_->invalidate();
+}
+
+void Session::timedFrame(double interval) {
+    pollWindow();
+    const int screen = GameManager::getInstance()->currentScreenId;
+    if (screen != lastScreen_) {
+        if (lastScreen_ >= 0) {
+            frameTimes_.beginSwitch(std::string(ScreenId::className(lastScreen_)) + " to " +
+                                    ScreenId::className(screen));
+        }
+        lastScreen_ = screen;
+    }
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
+    director_->mainLoop(static_cast<float>(interval));
+    const double cpu = threadCpuMs() - cpuStart;
+    const std::chrono::duration<double, std::milli> wall =
+        std::chrono::steady_clock::now() - wallStart;
+    frameTimes_.record(cpu, wall.count());
+    if (!decoder_ && windowFrames_->framesPresented() > 0) {
+        // As in the windowed game: the pictures of the screens to come are decoded while
+        // the first one shows.
+        decoder_ = std::make_unique<engine::BackgroundDecoder>();
+        engine::TextureCache::getInstance().setBackgroundDecoder(decoder_.get());
     }
 }
 
@@ -127,6 +203,10 @@ bool Session::screenshot(const std::string& file, std::string& written, std::str
     if (path.is_relative() && !settings_.screenshotDir.empty())
         path = fs::path(settings_.screenshotDir) / path;
     written = path.string();
+    if (window_) {
+        error = "screenshots are taken by a run without --window";
+        return false;
+    }
     if (!rendererError_.empty()) {
         error = "screenshots need the software renderer, which could not start: " + rendererError_;
         return false;

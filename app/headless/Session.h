@@ -5,12 +5,16 @@
 #include <string>
 
 #include "app/AppDelegate.h"
+#include "app/headless/FrameTimes.h"
 #include "app/headless/LogCapture.h"
 
 namespace engine {
+class BackgroundDecoder;
 class Director;
 class SilentAudioEngine;
+class UnchangedFrameFilter;
 class VirtualClock;
+class Window;
 }  // namespace engine
 
 namespace platform {
@@ -33,12 +37,19 @@ class OnDemandRenderer;
 // advances the clock by one interval and runs Director::mainLoop. Unix time is the
 // start time plus the whole seconds of all frames so far, plus whatever foreground()
 // added (kept apart, so that moving the wall clock never drops the frames' fraction).
+//
+// With Settings::window the frames are drawn as the windowed game draws them instead:
+// into a window, through the same filter of unchanged frames, with the pictures of the
+// screens to come decoded on a worker thread after the first frame. Every frame is then
+// timed (frameTimes()), for the smoothness and memory figures of bench/footprint; the
+// clock stays virtual. Screenshots need the run without a window.
 class Session {
   public:
     struct Settings {
         std::int64_t startUnixSeconds = 0;
         std::uint64_t seed = 1;
         std::string screenshotDir;  // where relative screenshot files go ("": as given)
+        bool window = false;        // draw every frame in a window, and time it
     };
 
     explicit Session(const Settings& settings);
@@ -46,8 +57,11 @@ class Session {
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
-    // Seeds the random source and runs the application's launch sequence.
+    // Seeds the random source and runs the application's launch sequence; false when
+    // the window (Settings::window) could not be opened or the launch failed.
     bool launch();
+    // Why the window could not be opened ("" when it was, or none was asked for).
+    const std::string& windowError() const { return windowError_; }
 
     // Runs the frames of seconds of simulated time (a remainder shorter than a frame
     // is carried over to the next call); returns how many ran.
@@ -71,14 +85,24 @@ class Session {
 
     void reseed(std::uint64_t seed);
 
+    // Gives the headless window width x height pixels, as a resize of the real window
+    // does: the screen on show follows at once, and screenshots take the new size.
+    bool resizeWindow(int width, int height, std::string& error);
+
     engine::Director& director() { return *director_; }
     platform::RecordingHost& host() { return *host_; }
     engine::SilentAudioEngine& audio() { return *audio_; }
     LogCapture& log() { return log_; }
+    bool hasWindow() const { return window_ != nullptr; }
+    FrameTimes& frameTimes() { return frameTimes_; }
 
   private:
     // Sets the clock's Unix time from the anchor and the frames run.
     void syncUnixTime();
+    // Window runs: handles the window's events (a resize, a lost picture) before a frame.
+    void pollWindow();
+    // Window runs: one director frame, timed.
+    void timedFrame(double interval);
 
     LogCapture log_;
     Settings settings_;
@@ -87,6 +111,13 @@ class Session {
     engine::SilentAudioEngine* audio_ = nullptr;
     std::unique_ptr<OnDemandRenderer> renderer_;
     std::string rendererError_;
+    // Window runs (declared in the order they must go in reverse).
+    std::unique_ptr<engine::Window> window_;
+    std::unique_ptr<engine::UnchangedFrameFilter> windowFrames_;
+    std::unique_ptr<engine::BackgroundDecoder> decoder_;
+    std::string windowError_;
+    FrameTimes frameTimes_;
+    int lastScreen_ = -1;
     engine::Director* director_ = nullptr;
     AppDelegate app_;
 

@@ -62,7 +62,7 @@ tmeets 2
 # ---- The conversation -----------------------------------------------------------------
 
 opening -> hello
-| どうも。フォローありがとうございます。
+| どうも。フォローありがとうございます。今日も終電でした。
 | 配信者さんのリプ欄で、[NAME]さんの名前をよく見かけまして。
 | 社畜の愚痴アカですが、よろしければ。
 
@@ -91,7 +91,7 @@ choices commute
 - cool -> commute_sleep
   > 少しでも寝られてます？
 - warm -> commute_skill
-  > 立ったまま寝るの、特技ですね
+  > 何線ですか？毎朝、同じ電車？
 - hot -> commute_choose
   > そんな会社、選んだのは自分でしょ
   | そんな会社を選んだのは、自分でしょ。
@@ -101,12 +101,12 @@ reply commute_sleep -> boss
 | 昨日は四時間。部長の夢を見たので、実質二時間。
 
 reply commute_skill -> boss
-| 十五年の修行の成果です。駅を一つ乗り過ごさない精度まで来ました。
-| 今朝は乗り過ごしました。
+| それは言えません（笑）十五年、同じ車両の同じドアです。
+| 立ったまま寝て、駅を乗り過ごさない精度まで来ました。今朝は乗り過ごして、部長に「たるんでる」と。
 
 reply commute_choose -> boss
 | 選んだのは、たしかに自分です。十五年前の自分は、定時があると信じてました。
-| 十五年前の自分に、リプを送りたいですね。
+| 十五年前の自分に、リプを送りたいですね。「部長がやばい」って。
 
 # The release chain: a reply from this set brings REI, who follows "people who act".
 choices boss release
@@ -119,24 +119,24 @@ choices boss release
 
 reply boss_listen -> daughter
 | 例の部長は、「昔は三日寝なかった」が口ぐせの人です。
-| 三日寝ない人の下で、十五年寝不足です。
+| 三日寝ない人の下で、十五年寝不足です。帰ったら、娘はもう寝てました。
 | そういえば、「行動しない人は一生そのまま」とか言うコーチのアカウントに、いいねされました。なぜ。
 
 reply boss_name -> daughter
 | 名前は出しません（笑）出したら、明日から席がないので。
-| ……でも、出したい日は、あります。
+| ……でも、出したい日は、あります。五歳の娘の寝顔を見るたびに。
 | そういえば、「行動する人は伸びる」っていうコーチのアカウントにフォローされました。なぜ。
 
 reply boss_quit -> daughter
 | 辞めれば、は、いちばん正しくて、いちばん難しいやつですね。
-| 住宅ローンと、娘の保育園が、わたしの足に重りをつけてます。
+| 住宅ローンと、娘の保育園が、僕の足に重りをつけてます。
 | 「行動しない人は一生そのまま」ってコーチにフォローされました。見られてる。
 
 choices daughter
 - cool -> daughter_cute
   > 娘さん、何歳なんですか？
 - warm -> daughter_answer
-  > 「パパのお仕事」、なんて答えてるんですか？
+  > 娘さんの写真、上げたりしてます？
 - hot -> daughter_sorry
   > 娘さん、パパの愚痴アカ知ったら泣くね
 
@@ -145,8 +145,8 @@ reply daughter_cute -> overtime
 | あいさつになるくらい、遅いんです。
 
 reply daughter_answer -> overtime
-| 「書類をつくってる」と答えました。嘘ではないです。
-| 娘は「しょるい、みせて」と。見せられる書類が、一枚もなかった。
+| 前に一枚だけ、公園の後ろ姿を上げたことがあります。
+| ……消したほうがいいですかね。いや、こんなアカウント、誰も見てないか。
 
 reply daughter_sorry -> overtime
 | ……泣くでしょうね。
@@ -156,7 +156,7 @@ choices overtime
 - cool -> overtime_ok
   > 残業、つけられてますか？
 - warm -> overtime_ok
-  > 新しいルール、何かあったんですか？
+  > で、会社の中はどうなってるんです？
 - hot -> overtime_joke
   > 勉強会（笑）いい会社ですね
   | 残業が勉強会（笑）向上心のある、いい会社ですね。
@@ -175,7 +175,7 @@ choices memo
   > そのメモ、大事にとっておいたほうがいい
   | そのメモ、大事にとっておいたほうがいいですよ。いつか、証拠になるかも。
 - warm -> memo_photo
-  > 写真、撮っておいたら？
+  > そのメモ、写真で見てみたいです
 - hot -> memo_post
   > 晒しましょうよ。みんな共感しますよ
   | それ、晒しましょうよ。絶対みんな共感して、拡散されますよ。
@@ -196,8 +196,9 @@ reply memo_post -> decide
 choices decide
 - cool -> decide_words
   > 写真じゃなく、言葉で書いたら？
-- warm -> decide_words
-  > 会社がわからないように書こう
+- warm -> decide_mosaic
+  > 写真のほうが、説得力ありますよ
+  | 言葉だけじゃ伝わらないですよ。写真のほうが、説得力ありますって。
 - hot -> decide_mosaic
   > モザイクかければ大丈夫ですよ
   | モザイクかければ大丈夫ですよ。みんなやってるし。
@@ -207,7 +208,7 @@ reply decide_words -> vague
 | 書いたら、少しだけ、肩が軽くなりました。
 
 reply decide_mosaic -> mosaic
-| モザイク、かけました。ロゴと、ハンコと、名前のところ。
+| ……そうですね。モザイク、かけました。ロゴと、ハンコと、名前のところ。
 | ……載せてみます。
 
 # -- the vague post: four exchanges --
@@ -237,13 +238,13 @@ choices wife
 - cool -> wife_talk
   > 奥さんには、話してるんですか？
 - warm -> wife_talk
-  > 家で、仕事の話はするんですか？
+  > 奥さんに見せたら、一緒に怒ってくれそう
 - hot -> wife_hide
   > 奥さんには黙っといたほうがいいですよ
 
 reply wife_talk -> colleague
 | 妻には、メモのことを話しました。
-| 「そのメモ、捨てないでね」と。[NAME]さんと、同じことを言ってました。
+| 一緒に怒るかと思ったら、「そのメモ、捨てないでね」と。妻のほうが、落ち着いてました。
 
 reply wife_hide -> colleague
 | 黙ってたら、妻に「最近スマホばっかり見てる」と言われました。
@@ -252,14 +253,18 @@ reply wife_hide -> colleague
 choices colleague
 - cool -> colleague_ok
   > 同僚の人は、どう思ってるんですか？
-- warm -> colleague_ok
-  > 社内に、味方はいないんですか？
+- warm -> colleague_spread
+  > 同僚にも、こっそり回しちゃえば？
 - hot -> colleague_blame
   > 同僚も共犯ですよね、黙ってるなら
 
 reply colleague_ok -> night
 | 同期のサエキは、「あのメモ、ひどいよな」と言ってました。
 | 言うだけです。僕も、言うだけです。
+
+reply colleague_spread -> night
+| 回す……。サエキにだけ、画面を見せました。
+| 「ひどいな」と言って、すぐに画面を伏せました。言うだけです。僕も、言うだけです。
 
 reply colleague_blame -> night
 | 共犯……かもしれません。サエキも、僕も、黙ってハンコを押してる。
@@ -268,8 +273,8 @@ reply colleague_blame -> night
 choices night
 - cool -> night_sleep
   > 今日は、早く寝てくださいね
-- warm -> night_ramen
-  > ラーメン食べて、帰りましょう
+- warm -> night_rage
+  > 怒ってるうちに、もう一本書きましょう
 - hot -> night_rage
   > 怒りで眠れない夜こそ、投稿のチャンス
   | 怒りで眠れない夜こそ、投稿のチャンスですよ。いちばん伸びる時間。
@@ -278,12 +283,8 @@ reply night_sleep -> saeki
 | 寝ます。……寝られたら。
 | 明日、サエキに、ちょっと話そうと思います。
 
-reply night_ramen -> saeki
-| 行ってきました。店主に「最近、顔色いいね」と言われました。
-| よくない。でも、悪くないのかもしれない。
-
 reply night_rage -> saeki
-| 伸びる時間……。下書きは、十二個たまってます。
+| ……下書きは、もう十二個たまってます。
 | でも、今夜は出しませんでした。明日、サエキと話してみます。
 
 # -- the mosaic post: three exchanges --
@@ -291,8 +292,8 @@ reply night_rage -> saeki
 choices mosaic
 - cool -> mosaic_delete
   > やっぱり、消したほうがいいかも
-- warm -> mosaic_check
-  > ロゴ、ちゃんと隠れてる？
+- warm -> mosaic_count
+  > 反応どう？もう回ってます？
 - hot -> mosaic_buzz
   > すごい伸びてる！成功ですね
   | すごい伸びてますよ！大成功ですね。
@@ -301,9 +302,9 @@ reply mosaic_delete -> mosaic_fame special=memo_photo
 | 消そうとしたときには、もう三千回、回ってました。
 | 消しても、スクショは残るんですね。
 
-reply mosaic_check -> mosaic_fame special=memo_photo
-| ロゴ……。モザイク、形がそのまま残ってました。
-| 見る人が見れば、わかる形。もう、三千回、回ってます。
+reply mosaic_count -> mosaic_fame special=memo_photo
+| 回ってます。千、二千……。いま、三千。
+| 「このロゴの形、あの会社じゃない？」ってリプまで来てます。
 
 reply mosaic_buzz -> mosaic_fame special=memo_photo
 | 伸びてます。三千。五千。通知が、止まらない。
@@ -356,40 +357,130 @@ choices saeki
 - hot -> saeki_deny
   > 知らないって言い張ればいいですよ
 
-reply saeki_honest -> hr
+reply saeki_honest -> rumor
 | サエキに、「あのアカウント、お前だろ」と言われました。
 | 「俺もあのメモ、ひどいと思ってた」って。……それから、「気をつけろ」と。
+| 社内で、犯人探しが始まってるらしいです。
 
-reply saeki_deny -> hr
+reply saeki_deny -> rumor
 | 知らないと言いました。サエキは、それ以上聞かなかった。
-| 帰りぎわに一言、「気をつけろよ」と。
+| 帰りぎわに一言、「気をつけろよ」と。……社内で、犯人探しが始まってるそうです。
 
+choices rumor
+- cool -> rumor_quiet
+  > しばらく、静かにしていよう
+- warm -> rumor_who
+  > 誰が疑われてるの？
+- hot -> rumor_blame
+  > 別の人のせいにしちゃえば？
+
+reply rumor_quiet -> hr
+| 静かに……。十五年、それだけは得意でした。
+| でも今週は、静かにしているほど目立つ気がします。
+
+reply rumor_who -> hr
+| 二課の若手が一人、呼ばれたそうです。僕じゃない人が。
+| ……胃が、痛い。
+
+reply rumor_blame -> hr
+| ……それだけは、しません。
+| 二課の若手が一人、もう呼ばれてるんです。僕のかわりに。
+
+# The late fork: the labour office keeps it inside the company (the account, the
+# meeting, the verdict); spreading or fighting takes it outside (a second post, his old
+# posts dug up, HR calling).
 choices hr
-- cool -> hr_calm
-  > 落ち着いて。まだ何も決まってない
-- warm -> hr_lawyer
-  > 相談できる窓口、探してみたら？
+- cool -> hr_lawyer
+  > 落ち着いて。相談できる窓口もあるよ
+  | 落ち着いて。まだ何も決まってないし、労働のことを相談できる窓口もあるよ。
+- warm -> hr_spread
+  > 人事に呼ばれる前に、先に拡散しちゃえば？
 - hot -> hr_fight
   > 会社とケンカしちゃいましょう
   | 会社とケンカしちゃいましょう。悪いのはあっちなんだから。
 
-reply hr_calm -> delete
-| 社内に一斉メールが来ました。「社内の情報を外部に発信することを禁じる」。
-| まだ、何も決まってない。まだ。
+reply hr_spread -> second
+| 先に……。指が、ボタンの上まで行きました。
+| その日の夕方、社内に一斉メールが来ました。「社内の情報を外部に発信することを禁じる」。
 
 reply hr_lawyer -> delete
 | 労働相談の窓口っていうのが、あるんですね。知らなかった。
 | その日の夕方、社内に一斉メールが来ました。「外部への発信を禁じる」。
 
-reply hr_fight -> delete
+reply hr_fight -> second
 | ケンカ……。その日の夕方、社内に一斉メールが来ました。
 | 「社内の情報を外部に発信することを禁じる」。もう、ケンカは始まってたみたいです。
+
+# -- the spreading branch: three exchanges --
+
+choices second
+- cool -> second_no
+  > 第二弾は、出さないでおこう
+- warm -> second_tease
+  > 「続きはあります」とだけ書いちゃえば？
+- hot -> second_go
+  > その一斉メールも、晒しましょう
+  | その一斉メール自体を晒しましょうよ。最高の第二弾です。
+
+reply second_no -> dig
+| 出しません。……出さないのに、リプ欄は「第二弾まだ？」で埋まってます。
+| その夜、知らない人たちが、僕の古い投稿を掘りはじめました。
+
+reply second_tease -> dig special=tease_post
+| 「続きはあります」……書いてしまいました。いいねが、一気に。
+| その夜、知らない人たちが、僕の古い投稿を掘りはじめました。
+
+reply second_go -> dig special=mail_post
+| 一斉メールのスクショ、上げました。社内の誰かが、すぐに気づくでしょうね。
+| その夜、知らない人たちが、僕の古い投稿を掘りはじめました。
+
+choices dig
+- cool -> dig_lock
+  > アカウント、鍵をかけよう
+- warm -> dig_what
+  > 何が掘られてるの？見せて
+- hot -> dig_fun
+  > 掘られるって、有名人みたい（笑）
+
+reply dig_lock -> called
+| 鍵、かけました。でも、スクショはもう外にある。前に上げた、娘の後ろ姿の写真も。
+| 翌朝、人事から電話がありました。
+
+reply dig_what -> called
+| 三年前のラーメンの写真。駅のホームの写真。……前に一枚だけ上げた、娘の後ろ姿。
+| 翌朝、人事から電話がありました。
+
+reply dig_fun -> called
+| 有名人……。娘の後ろ姿の写真が、知らない人のアカウントに貼られてます。
+| 翌朝、人事から電話がありました。
+
+choices called
+- cool -> called_honest
+  > 人事には、正直に話そう
+- warm -> called_deny
+  > 「知りません」で通せますよ
+- hot -> called_threat
+  > 「訴えるぞ」って言い返しましょう
+
+reply called_honest -> quit
+| 正直に話しました。「あのアカウントは僕です」と。処分は「保留」だそうです。
+| 帰りの電車で、辞めることを、初めて本気で考えました。
+
+reply called_deny -> quit
+| 「知りません」と言いました。人事の人は、印刷した僕の投稿を、黙って机に置きました。
+| 処分は「保留」。……辞めようかと、初めて本気で思いました。
+
+reply called_threat -> quit
+| 言えませんでした。人事の人の机に、僕の投稿を印刷した紙の束があって。
+| 処分は「保留」。帰りの電車で、辞めることを本気で考えました。
+
+# -- the quiet branch: three exchanges --
 
 choices delete
 - cool -> delete_keep
   > 消さなくていい。でも、もう書かないで
 - warm -> delete_do
-  > 一回、アカウント消したら？
+  > 消すなら、最後に一発かましてから
 - block -> blocked_family
   > 娘さんの写真、上げてたよね？（笑）
   | 家族の写真も上げてたよね？特定班に見つかったら、娘さん大丈夫？（笑）
@@ -399,7 +490,7 @@ reply delete_keep -> meeting
 | 明日、部長に呼ばれました。会議室。窓のない、あの部屋です。
 
 reply delete_do -> meeting
-| 消そうか、迷って、手が止まりました。十年分の愚痴が、ここにある。
+| 最後に一発……。消そうか、迷って、手が止まりました。十年分の愚痴が、ここにある。
 | 明日、部長に呼ばれました。窓のない会議室です。
 
 reply blocked_family
@@ -409,23 +500,23 @@ reply blocked_family
 choices meeting
 - cool -> meeting_ready
   > 言いたいことは、メモしていこう
-- warm -> meeting_saeki
-  > サエキさんに、ついてきてもらえない？
+- warm -> meeting_probe
+  > 部長に、あの投稿見たか聞いちゃえば？
 - hot -> meeting_record
   > 全部録音して、あとで晒しましょう
   | 全部録音して、あとで晒しましょう。最強の第二弾です。
 
 reply meeting_ready -> after_meeting
 | 言いたいことを、紙に三つだけ書きました。
-| 明日は、たぶん一日、スマホを見られません。
+| 上着の内ポケットに入れていきます。読めるかどうかは、明日の僕次第。
 
-reply meeting_saeki -> after_meeting
-| 頼んでみましたが、「呼ばれてるのはお前だけだ」と。そりゃそうだ。
-| そのかわり、言いたいことを紙に三つ書くのを手伝ってくれました。明日は、たぶん一日スマホを見られません。
+reply meeting_probe -> after_meeting
+| 聞けるわけ、ないです（笑）……でも、聞きたい気持ちは、少しだけ。
+| 部長の顔を見たら、たぶん何も言えないと思いますけど。
 
 reply meeting_record -> after_meeting
-| 録音……。ポケットに、入れていくかもしれません。
-| 明日は一日、スマホを見られないと思います。
+| 録音……。アプリは、入れました。
+| 使うかどうかは、明日の僕次第です。
 
 choices after_meeting
 - cool -> after_tired
@@ -438,16 +529,18 @@ choices after_meeting
 reply after_tired -> quit
 | 処分は「保留」だそうです。
 | 部長は一度も、メモの話をしませんでした。僕の「態度」の話だけ。
+| 帰りの電車で、辞めることを、初めて本気で考えました。
 
 reply after_gossip -> quit
 | 切れてはいませんでした。静かでした。それが一番こわかった。
 | 処分は「保留」。メモの話は、一度も出なかった。
+| ……辞めようかと、初めて本気で思いました。
 
 choices quit
 - cool -> quit_plan
   > 辞めるなら、自分の辞め方で
 - warm -> quit_wait
-  > もう少し、様子を見てもいいかも
+  > 辞めるって、もう社内で言っちゃえば？
 - hot -> quit_bang
   > どうせなら、全部ぶちまけて辞めよう
   | どうせ辞めるなら、全部ぶちまけて辞めましょうよ。退職エントリってやつ。
@@ -457,7 +550,7 @@ reply quit_plan -> letter
 | 退職届、自分の言葉で書いてみようと思います。
 
 reply quit_wait -> letter
-| 様子見……十五年、様子を見てきた気がします。
+| 言っちゃえば……。十五年、言えなかった一言ですね。
 | 退職届の書き方、調べはじめました。
 
 reply quit_bang -> letter
@@ -467,44 +560,91 @@ reply quit_bang -> letter
 choices letter
 - cool -> letter_plain
   > 「一身上の都合」で、いいと思う
-- warm -> letter_plain
-  > 書けたら、誰に最初に見せる？
+- warm -> letter_photo
+  > 退職届、写真で上げたら伸びますよ
 - hot -> letter_name
   > 部長の名前、退職届にも書いちゃえ
 
-reply letter_plain -> daughter_again
+reply letter_plain -> last_day
 | 書けました。一身上の都合。十五年が、この一行です。
-| 最初に見せたのは、妻でした。「おつかれさま」って。
+| 最初に見せたのは、妻でした。「おつかれさま」って。来週の金曜が、最後の出社です。
 
-reply letter_name -> daughter_again
+reply letter_photo -> last_day
+| 写真……（笑）もう、何かを上げて伸ばすのは、やめておきます。
+| 書けました。一身上の都合。十五年が、この一行です。来週の金曜が、最後の出社です。
+
+reply letter_name -> last_day
 | 書きかけて、消しました。部長の名前。
-| 退職届は、一身上の都合にしました。……それが、僕の辞め方です。たぶん。
+| 退職届は、一身上の都合にしました。……それが、僕の辞め方です。たぶん。来週の金曜が、最後の出社です。
+
+choices last_day
+- cool -> last_thanks
+  > 最後の日、サエキさんに挨拶できるといいね
+- warm -> last_photo
+  > 最後の日、部長の顔撮ってきてよ（笑）
+- hot -> last_speech
+  > 最後に、部長の前で全部言っちゃえ
+  | 最後の日に、部長の前で全部ぶちまけちゃいましょうよ。送別の挨拶で。
+
+reply last_thanks -> daughter_again
+| 最後の日、サエキが缶コーヒーを一本くれました。「定時で帰れよ」って。
+| ……十五年で、いちばん短い送別会でした。
+
+reply last_photo -> daughter_again
+| 撮りませんでした（笑）部長は、最後まで僕の目を見なかった。
+| サエキが缶コーヒーを一本くれました。「定時で帰れよ」って。
+
+reply last_speech -> daughter_again
+| 言いかけて、やめました。部長は、最後まで僕の目を見なかった。
+| サエキが缶コーヒーを一本くれて、「定時で帰れよ」と。それで、十分でした。
 
 choices daughter_again
 - cool -> daughter_proud
   > 娘さんに、なんて話すの？
 - warm -> daughter_proud
-  > 次の仕事、定時あるといいね
+  > 会社のこと、娘さんにも全部話すの？
 - hot -> daughter_lie
   > 娘さんには、クビになったって言えば？
 
-reply daughter_proud -> goodbye
+reply daughter_proud -> ramen_last
 | 次の仕事は、まだこれからです。でも、娘に「パパ、おしごとかえるの」と言いました。
 | 「じゃあ、あしたは、はやくかえってくる？」って。……帰ります。
-| [NAME]さん、ありがとうございました。
+| その前に、今夜だけ、例のラーメン屋に寄っていきます。
 
-reply daughter_lie -> goodbye
+reply daughter_lie -> ramen_last
 | クビ……ではないけど、娘にはうまく言えませんでした。
 | 「パパ、あしたははやい？」とだけ聞かれて。早く帰ります。
+| その前に、今夜だけ、例のラーメン屋に寄っていきます。
+
+choices ramen_last
+- cool -> ramen_slow
+  > ゆっくり、味わってきてください
+- warm -> ramen_photo
+  > 最後の晩餐、写真で上げましょうよ
+- hot -> ramen_rant
+  > 店で、会社の愚痴大会しちゃいましょう
+  | 辞めた記念に、ラーメン屋で会社の愚痴大会しちゃいましょうよ。
+
+reply ramen_slow -> goodbye
+| 店主に「最近、顔色いいね」と言われました。今日は、本当かもしれない。
+| [NAME]さん、ありがとうございました。
+
+reply ramen_photo -> goodbye
+| 撮りませんでした。湯気で、レンズがくもったので。……というのは、言い訳です。
 | [NAME]さん、長々と、ありがとうございました。
 
+reply ramen_rant -> goodbye
+| 愚痴は、出てきませんでした。麺が、のびるので。
+| [NAME]さん、長々と、ありがとうございました。
+
+# The goodbye colours what he posts on his first evening off when the conversation clears.
 choices goodbye
 - end special=clear_teiji
   > 定時で帰れる日が来ますように
-- end special=clear_teiji
+- end special=clear_ramen
   > 今日は、ラーメン食べて帰ってね
-- end special=clear_teiji
-  > じゃあね、元社畜さん
+- end special=clear_alone
+  > ……まあ、お元気で
 
 # ---- Special tmeets --------------------------------------------------------------------
 
@@ -515,9 +655,24 @@ special memo_photo
 - image=desk_memo.jpg rt=5300 fav=9800 detail=memo_thread | うちの会社、ついにこれ。「定時後の作業は『自主的な勉強会』として記録すること」。勉強会なので残業代は出ません。（モザイク済）
 - mob=tokutei | ロゴのモザイク、形が残ってる。この形の会社、三つしかない
 
+special tease_post
+- rt=1900 fav=4300 | 例の「勉強会」の件、続きはあります。
+- mob=matome | 【続報】「自主勉強会」告発の会社員、第二弾を予告　会社候補の絞り込み進む
+
+special mail_post
+- rt=3100 fav=5600 | 告発した翌日、社内に一斉メールが来ました。「社内の情報を外部に発信することを禁じる」。勉強会の次は、口止めです。
+- mob=tokutei | 一斉メールの署名欄、部署名が途中まで読める
+
 special clear_teiji
 - fav=44 | 定時で帰った。駅のホームが、まだ明るかった。娘が、起きていた。
 - mob=saeki | 同期が辞めた。送別会で、あいつ、初めて定時の話をした。うらやましい
+
+special clear_ramen
+- image=ramen_night.jpg fav=29 | 「ラーメン食べて帰ってね」と言われたので、食べて帰った。終電前のラーメンは、こんな味だったのか。
+- mob=saeki | 同期が辞めた。送別会で、あいつ、初めて定時の話をした。うらやましい
+
+special clear_alone
+- fav=4 | 定時で帰った。
 
 # Posted when he appears.
 special hello release
@@ -527,7 +682,7 @@ special hello release
 # ---- Threads --------------------------------------------------------------------------
 
 thread vague_thread
-- mob=nanashi | うちも同じ。勉強会という名の残業
+- mob=yaji_b | うちも同じ。勉強会という名の残業
 - mob=mama | 夫の会社もそうです。泣きたくなる
 - mob=expert | こういう言い換えは、労務上かなり危ういですね
 - | 共感してくださる方がこんなにいて、複雑な気持ちです

@@ -116,20 +116,40 @@ choices method
   > ふわっとしてて、よくわからないです
   | 正直、ふわっとしてて何もわからないです。
 
-reply method_ask -> students
+reply method_ask -> ebook
 | 一、朝五時に起きる。二、決断を三秒以内にする。三、付き合う人を選ぶ。
-| 詳しくはセミナーで。結果は、受講生が証明しています。
+| 詳しくは、電子書籍にも書きました。
 
-reply method_vague -> students
+reply method_vague -> ebook
 | わからなくて当然です。わかる人は、もう成功していますから。
+| 電子書籍に、全部書いてあります。
+
+choices ebook
+- cool -> ebook_readers
+  > 読んだ人の感想、聞いてみたいです
+- warm -> ebook_best
+  > ベストセラーなんですか？すごい！
+- hot -> ebook_thin
+  > どうせ中身、さっきの三行でしょ
+
+reply ebook_readers -> students
+| 感想より、結果を見てください。
+| 結果は、受講生が証明しています。
+
+reply ebook_best -> students
+| ランキングで一位を取りました。……ジャンルを細かく選べば、一位は取れるものです。
 | 言葉より、結果を見てください。受講生の実績です。
+
+reply ebook_thin -> students
+| 三行で、人生は変わります。変わらないのは、読んで行動しない人です。
+| 結果は、受講生が証明しています。
 
 # The release chain: a reply from this set brings 正論パトロール.
 choices students release
 - cool -> students_doubt
   > すごいですね……本当に？
 - warm -> students_want
-  > 僕も受けてみたいです
+  > わたしも受けてみたいです
 - hot -> students_seen
   > その画像、どこかで見たことある気が（笑）
 
@@ -151,17 +171,38 @@ choices past
 - cool -> past_listen
   > REIさんは、どうして今の仕事を？
 - warm -> past_listen
-  > 借金300万から一億って、本当ですか？
+  > 逆転ストーリー、聞かせてください！
 - hot -> past_story
-  > その話、盛ってますよね？
+  > どうせ、よくある成り上がり話でしょ
 
-reply past_listen -> price
+reply past_listen -> five_am
 | 三年前、僕は借金300万の会社員でした。
 | ある朝、五時に目が覚めて、決めたんです。逆転する、と。……そういう話です。
 
-reply past_story -> price
-| 盛っていません。……と言えば、信じてもらえますか。
-| 三年前、僕は借金300万の会社員でした。そういうことに、なっています。
+reply past_story -> five_am
+| よくある話、かもしれません。……盛っていない、と言えば、信じてもらえますか。
+| 三年前、僕は借金300万の会社員でした。ある朝、五時に起きて、逆転を決めた。そういうことに、なっています。
+
+choices five_am
+- cool -> five_hard
+  > 朝五時って、つらくないですか
+- warm -> five_me
+  > わたしも明日から、五時起きします！
+- hot -> five_joke
+  > 五時起きで逆転できたら、苦労しないよ
+  | 五時起きで人生逆転できたら、誰も苦労しないよね（笑）
+
+reply five_hard -> price
+| つらいです。……いや、つらいと思うから、つらいんです。これもメソッドです。
+| 詳しくは、来週のセミナーで話します。
+
+reply five_me -> price
+| 素晴らしい。明日の五時、あなたの人生は、もう変わり始めています。
+| 続きは、来週のセミナーで。
+
+reply five_joke -> price
+| 苦労しない、ですか。……苦労しないために、五時に起きるんですよ。
+| 反論は、来週のセミナーで受け付けます。
 
 choices price
 - cool -> price_ask
@@ -175,18 +216,20 @@ choices price
 reply price_ask -> ambassador
 | 人生逆転セミナー、三日間で29万8千円。
 | 高いと思いますか？あなたの人生の値段だと思えば、安い。
+| そこで提案です。[NAME]さん、僕のアンバサダーになりませんか。紹介してくれたら、報酬を払います。
 
 reply price_scam -> ambassador
 | 商材、という言葉は好きではありません。投資です。
 | 三日間で29万8千円。人生の値段だと思えば、安い。
+| 疑う人ほど、売る側に向いています。[NAME]さん、僕のアンバサダーになりませんか。
 
 # The fork: he asks the player to sell for him. Declining opens him up; joining does not.
 choices ambassador
 - cool -> amb_no
   > 人に勧めるのは、ちょっと
   | ごめんなさい。よくわからないものを、人に勧めるのはちょっと。
-- warm -> amb_no
-  > 考えさせてください
+- warm -> amb_yes
+  > 友だちに、紹介してみようかな
 - hot -> amb_yes
   > やります。紹介料、いくらですか？
 
@@ -195,7 +238,7 @@ reply amb_no -> why
 | 僕は昔、断れない人間でした。会社でも、ずっと。
 
 reply amb_yes -> script
-| 一人紹介につき三万円。あなたなら、月に十人はいける。
+| 一人紹介につき三万円。[NAME]さんなら、月に十人はいける。
 | 台本を送ります。「人生が変わりました」から始めてください。
 
 # -- declining: four exchanges --
@@ -203,24 +246,31 @@ reply amb_yes -> script
 choices why
 - cool -> why_company
   > 会社で、何があったんですか？
-- warm -> why_company
-  > 断れない人だったなんて、意外です
+- warm -> why_name
+  > その会社、名前出しちゃえば？
 - hot -> why_weak
   > 今も断れない人に見えますけど
 
 reply why_company -> father
 | 営業でした。十年、頭を下げ続けて、ある日リストラの名簿に名前があった。
 | 頭を下げた回数は、どこにも数えられていませんでした。
+| 父にだけは、最後まで言えなかった。
+
+reply why_name -> father
+| 名前は出しません。出したら、「借金300万の会社員」の話と合わなくなる。
+| ……営業でした。十年、頭を下げ続けて、ある日リストラの名簿に名前があった。
+| 父にだけは、最後まで言えなかった。
 
 reply why_weak -> father
 | ……痛いところを突きますね。
 | 十年、会社で頭を下げ続けて、リストラされました。断れないまま、切られた。
+| 父には、言えなかった。
 
 choices father
 - cool -> father_listen
   > ご家族は、今の仕事のこと知ってるの？
-- warm -> father_listen
-  > お父さんは、どんな人だったの？
+- warm -> father_proud
+  > 今の年収、お父さんに自慢したら？
 - hot -> father_proud
   > 年商一億なら、親も鼻が高いでしょ
 
@@ -236,7 +286,7 @@ choices ordinary
 - cool -> ordinary_ok
   > ふつうって、悪いことじゃないと思う
 - warm -> ordinary_why
-  > どうして、ふつうが嫌だったの？
+  > ふつうじゃ、フォロワーつきませんもんね
 - hot -> ordinary_loser
   > ふつうの人って、負け組ですもんね
   | ふつうの人って、正直負け組ですもんね。
@@ -257,7 +307,7 @@ choices doubt
 - cool -> doubt_honest
   > 無理してるなら、やめてもいいんだよ
 - warm -> doubt_tired
-  > 疲れてない？
+  > 弱音なんて、フォロワーに見せちゃだめ
 - hot -> doubt_push
   > ここまで来たら、突っ走るしかないよ
   | ここまで来たら、突っ走るしかないですよ。止まったら終わりです。
@@ -267,7 +317,7 @@ reply doubt_honest -> suspicion
 | ……その夜、知らない人から、リプが来ました。
 
 reply doubt_tired -> suspicion
-| 疲れてはいません。……いや、疲れているのかもしれない。
+| 見せません。……見せたことが、ないんです。一度も。
 | その夜、知らない人から、リプが来ました。
 
 reply doubt_push -> suspicion
@@ -280,7 +330,7 @@ choices script
 - cool -> script_stop
   > やっぱり、台本は読めません
 - warm -> script_read
-  > 台本、自分の言葉に直してもいい？
+  > 台本、もっと泣ける話にしません？
 - hot -> script_more
   > もっと盛りましょう。月収1000万とか
   | もっと盛りましょうよ。「月収1000万になりました」とか。
@@ -288,14 +338,15 @@ choices script
 reply script_stop -> dm
 | ……わかりました。台本は、撤回します。
 | 僕は昔、台本どおりにしか話せない人間でした。今も、そうなのかもしれない。
+| それより、元受講生の方からDMが来ていまして。
 
 reply script_read -> dm
-| 自分の言葉……。それだと、結果の数字が入りません。
-| 数字のない言葉は、売れないんです。
+| 泣ける話……。いいですね。数字と涙があれば、売れます。
+| ……自分で言って、少し寒くなりました。元受講生の方から、DMが来ているんです。
 
-reply script_more -> dm
+reply script_more -> dm special=claim
 | 1000万……。いいですね。次の画像は、その数字で作ります。
-| ……作ります、と言ってしまいました。
+| ……作ります、と言ってしまいました。元受講生の方からDMが来ている、この日に。
 
 choices dm
 - cool -> dm_worry
@@ -307,20 +358,21 @@ choices dm
 
 reply dm_worry -> campaign
 | 元受講生の方から、DMが来ています。「結果が出ない。返金してほしい」。
-| 大丈夫かどうかは……わかりません。
+| 大丈夫かどうかは……わかりません。それでも今週は、申し込みキャンペーンの最終週です。
 
 reply dm_reply -> campaign
 | 「結果が出ない。返金してほしい」。元受講生の方からです。
-| 同じようなDMが、今週だけで七通。
+| 同じようなDMが、今週だけで七通。申し込みキャンペーンの、最終週に。
 
 reply dm_ignore -> campaign
-| 無視……。していいんでしょうか。七通、来ているんです。
+| 無視……。していいんでしょうか。「結果が出ない。返金してほしい」。七通、来ているんです。
+| キャンペーンの最終週なのに。
 
 choices campaign
 - cool -> campaign_stop
   > キャンペーン、いったん止めたら？
 - warm -> campaign_go
-  > 最後のひと押し、がんばって
+  > 返金の人にも、キャンペーン案内送れば？
 - hot -> campaign_go
   > 「本日締切」って、毎日言えばいいんですよ
   | 「本日締切」って、毎日言えばいいんですよ。みんなやってます。
@@ -339,17 +391,38 @@ choices suspicion
 - cool -> susp_listen
   > そのリプ、なんて書いてあったの？
 - warm -> susp_listen
-  > 気にしなくていいんじゃない？
+  > アンチは無視して、次の投稿いきましょ
 - hot -> susp_attack
   > アンチの嫉妬ですよ、潰しましょう
 
-reply susp_listen -> defend special=exposed
+reply susp_listen -> k_profile special=exposed
 | 「受講生の実績画像、日付と名前が違うだけで全部同じでは？」
 | 元受講生のKさんという方です。画像を並べて、比べていました。
 
-reply susp_attack -> defend special=exposed
+reply susp_attack -> k_profile special=exposed
 | 潰す……。相手は、元受講生のKさんです。
 | 「実績画像、日付と名前が違うだけで全部同じでは？」と、並べて比べていました。
+
+choices k_profile
+- cool -> k_talk
+  > Kさんと、直接話してみたら？
+- warm -> k_more
+  > Kさん、ほかに何書いてるの？
+- hot -> k_burn
+  > Kさんのほうを、炎上させちゃえば？
+  | Kさんのほうを炎上させちゃえばいいんですよ。「逆恨みのアンチ」って。
+
+reply k_talk -> defend
+| Kさんのアカウントを見ました。三年前、僕の最初のセミナーに来てくれた人です。
+| 前列の、いちばん熱心にメモを取っていた人でした。
+
+reply k_more -> defend
+| 「僕も受講生でした」「29万8千円は、三か月分の家賃でした」。
+| 三年前、僕の最初のセミナーの、前列にいた人です。
+
+reply k_burn -> defend
+| ……Kさんは、三年前、僕の最初のセミナーの前列にいた人です。
+| いちばん熱心に、メモを取っていた人を、燃やすんですか。
 
 choices defend
 - cool -> defend_truth
@@ -375,28 +448,32 @@ reply blocked_crook
 choices screens
 - cool -> screens_ok
   > 話してくれて、ありがとう
-- warm -> screens_why
-  > どうして、そんなことを？
+- warm -> screens_push
+  > 一枚は本物なら、押し切れますよ
 - hot -> screens_laugh
   > 一枚を使い回しって、雑すぎでしょ（笑）
 
 reply screens_ok -> refunds
 | 誰にも言ったことがなかった。言ったら、全部が崩れると思っていた。
 | 崩れるのは、僕が作ったものだけなのに。
+| 返金を求めるDMが、今夜だけで十一通です。
 
-reply screens_why -> refunds
-| 結果が出た人がいなかったんです。一人も。
-| 一人もいないと言ったら、次の一人も来ない。だから、作った。
+reply screens_push -> refunds
+| 押し切る……。三年、そうしてきました。本物の一枚だけで、全部を支えて。
+| 結果が出た人は、一人もいなかったんです。返金を求めるDMが、今夜だけで十一通。
 
 reply screens_laugh -> refunds
 | 雑……そうですね。本物の結果なんて、一枚しかなかったから。
-| 使い回すしか、なかった。
+| 使い回すしか、なかった。返金を求めるDMが、今夜だけで十一通来ています。
 
+# The late fork: refunding keeps it between him and his students (the seminar, the
+# mirror, the last post); refusing spreads it (legal threats, a live stream, his father
+# turned into material).
 choices refunds
 - cool -> refunds_yes
   > 返金、できる範囲でしよう
 - warm -> refunds_some
-  > 全額は無理でも、少しずつ返せば？
+  > 返金したら、嘘を認めることになるよ
 - hot -> refunds_no
   > 規約に「返金不可」って書いてあるでしょ
 
@@ -404,19 +481,86 @@ reply refunds_yes -> seminar
 | 計算しました。全員に返すと、僕の口座はほとんど空になります。
 | ……空になるのは、初めてじゃないですけどね。
 
-reply refunds_some -> seminar
-| 少しずつ……。それで許してもらえるとは、思っていませんが。
-| 計算だけは、しました。
+reply refunds_some -> legal
+| 認める……。もう、認めているんですけどね。自分には。
+| 計算だけは、しました。全員に返すと、口座はほとんど空です。
 
-reply refunds_no -> seminar
+reply refunds_no -> legal
 | 書いてあります。小さな字で。
 | その小さな字を、いま、自分で読んでいます。
+
+# -- the spreading branch: three exchanges --
+
+choices legal
+- cool -> legal_no
+  > 法的措置なんて、やめておこう
+- warm -> legal_post
+  > 「法的措置を検討」って書いとけば？
+- hot -> legal_k
+  > Kさんを名指しで訴えるって言おう
+  | 元受講生のKさんを、名指しで訴えるって言っちゃおう。黙りますよ。
+
+reply legal_no -> live
+| やめておきます。……スレッドには、もう「悪質なデマです」と書いてしまったけれど。
+| 明日の夜、ライブ配信で説明すると、予告してしまいました。
+
+reply legal_post -> live special=legal_post
+| 書きました。「法的措置を検討しています」。引用が、三倍になりました。
+| 明日の夜、ライブ配信で説明すると、予告しています。
+
+reply legal_k -> live special=legal_post
+| 名指しは……できませんでした。「法的措置を検討」とだけ。
+| Kさんの返信は、「どうぞ。受講料の明細を持っていきます」。明日の夜、ライブで説明すると予告しました。
+
+choices live
+- cool -> live_cancel
+  > ライブはやめて、一言だけ書こう
+- warm -> live_script
+  > 台本、完璧にしていきましょう
+- hot -> live_tears
+  > 泣いて謝れば、同情が集まりますよ
+
+reply live_cancel -> factory
+| ライブは中止にしました。一言だけ書こうとして、何も書けなかった。
+| ……父のことを、思い出していました。町工場で四十年、同じ部品を作っていた父です。
+
+reply live_script -> factory
+| 台本は、三回書き直しました。結局、カメラの前では読めなかった。
+| 「ふつう」という言葉が、喉につかえて。亡くなった父の口ぐせです。町工場で四十年、同じ部品を作っていた人でした。
+
+reply live_tears -> factory
+| 泣きました。同情は、集まりませんでした。「演技」と言われました。
+| ……父のことを思い出していました。町工場で四十年、同じ部品を作っていた父です。「ふつうがいちばんだ」が口ぐせで。
+
+choices factory
+- cool -> factory_listen
+  > お父さんなら、なんて言うかな
+  | お父さんなら、今のREIさんに、なんて言うかな。
+- warm -> factory_story
+  > その話、次の配信のネタになりますよ
+- hot -> factory_mock
+  > 町工場の息子が逆転コーチ、出来すぎ（笑）
+  | 町工場の息子が逆転コーチって、話が出来すぎでしょ（笑）
+
+reply factory_listen -> tomorrow
+| 「ふつうがいちばんだ」、でしょうね。僕は、それが大嫌いでした。今は……わかりません。
+| 鏡には、四十二歳の、父と同じ顔が映っています。
+
+reply factory_story -> tomorrow
+| ネタ……。父を、売るんですか。それだけは、しません。
+| 鏡には、四十二歳の、父と同じ顔が映っています。
+
+reply factory_mock -> tomorrow
+| 出来すぎ、ですよね。出来すぎの話を、ずっと作ってきました。
+| 鏡には、四十二歳の、父と同じ顔が映っています。
+
+# -- the quiet branch: three exchanges --
 
 choices seminar
 - cool -> seminar_cancel
   > 来週のセミナーは、中止にしよう
 - warm -> seminar_small
-  > 内容を変えて、やってみたら？
+  > 中止したら、ますます怪しまれますよ
 - hot -> seminar_go
   > 予定どおりやりましょう。逃げたら負け
   | 予定どおりやりましょう。ここで逃げたら負けです。
@@ -424,26 +568,32 @@ choices seminar
 reply seminar_cancel -> mirror
 | 中止、ですね。会場に電話しました。キャンセル料は、思ったより高かった。
 | 安い授業料だと、思うことにします。
+| ……父のことを、思い出しています。町工場で四十年、同じ部品を作っていた父です。
 
 reply seminar_small -> mirror
-| 内容を変える……何を話せばいいんでしょう。
-| 「人生が逆転しなかった話」なら、三日間話せますが。
+| 怪しまれる……もう、十分に怪しまれていますが。
+| 町工場で四十年、同じ部品を作っていた父なら、なんて言うでしょうね。「ふつうがいちばんだ」かな。
 
 reply seminar_go -> mirror
 | 逃げたら負け。……勝つって、何に勝つんでしょうね。
 | 会場の予約は、まだ生きています。
+| 亡くなった父が見たら、なんて言うか。町工場で四十年、同じ部品だけを作っていた人です。
 
 choices mirror
 - cool -> mirror_look
   > 鏡に映ってるのは、どんな人？
-- warm -> mirror_look
-  > 本当のREIさんって、どんな人？
+- warm -> mirror_show
+  > その顔、動画で見せたらバズりますよ
 - hot -> mirror_mask
   > キャラを作り直せば、また売れますよ
 
 reply mirror_look -> last_post
 | リストラされた四十二歳。朝五時には、起きられません。
 | 父と同じ顔を、しています。
+
+reply mirror_show -> last_post
+| バズる……。この顔で、ですか。
+| リストラされた四十二歳の顔です。父と同じ顔を、しています。
 
 reply mirror_mask -> last_post
 | 作り直す……何度でもできる気がします。それが、いちばんこわい。
@@ -453,7 +603,7 @@ choices last_post
 - cool -> last_honest
   > 次の投稿は、決めゼリフじゃなくていい
 - warm -> last_draft
-  > 投稿、下書きしてみた？
+  > どうせなら、暴露本でも出しましょう
 - hot -> last_quote
   > 「批判は成功の影」、もう一回言っときましょ
 
@@ -462,8 +612,8 @@ reply last_honest -> tomorrow
 | 下書きに、「うそでした」とだけ書いてあります。
 
 reply last_draft -> tomorrow
-| 下書きに、「うそでした」とだけ書いてあります。
-| その下に、何を書けばいいのか。
+| 暴露本……。書けるのは、自分の嘘のことだけです。
+| 下書きに、「うそでした」とだけ書いてあります。その下に、何を書けばいいのか。
 
 reply last_quote -> tomorrow
 | 影……。影のほうが、本体だったのかもしれません。
@@ -472,41 +622,81 @@ reply last_quote -> tomorrow
 choices tomorrow
 - cool -> tomorrow_work
   > 明日から、何をするの？
-- warm -> tomorrow_work
-  > お父さんの工場、まだあるの？
+- warm -> tomorrow_comeback
+  > 次は「どん底からの再起」で売れますよ
 - hot -> tomorrow_vanish
   > いっそ、アカウントごと消えれば？
   | いっそ、アカウントごと消えちゃえばいいのに。
 
-reply tomorrow_work -> goodbye
-| 父の工場は、もうありません。
-| 明日、仕事探しの窓口に行きます。五時には起きません。九時に起きます。
+reply tomorrow_work -> alarm
+| 父の工場があったら、そこで働いたかもしれない。もう、ありませんけど。
+| 明日、仕事探しの窓口に行きます。五時には起きません。目覚ましを、九時にしました。
+
+reply tomorrow_comeback -> alarm
+| 再起の物語……。また台本を書きそうになりました。
+| 明日、仕事探しの窓口に行きます。目覚ましは、九時にしました。売れない話を、生きてみます。
+
+reply tomorrow_vanish -> alarm
+| 消えるのは、簡単です。一回、やったことがある。
+| 今度は、消えずに書こうと思います。明日の目覚ましは、九時にしました。
+
+choices alarm
+- cool -> alarm_enough
+  > 九時でも、十分早いよ
+- warm -> alarm_post
+  > 「九時起き宣言」、投稿しちゃえば？
+- hot -> alarm_mock
+  > 九時起きのコーチとか、誰も買わないね
+
+reply alarm_enough -> goodbye
+| 十分、ですか。……十分、という言葉を、久しぶりに聞きました。
 | [NAME]さん、ありがとう。行動できる人、というのは、撤回しません。
 
-reply tomorrow_vanish -> goodbye
-| 消えるのは、簡単です。一回、やったことがある。
-| 今度は、消えずに書こうと思います。……[NAME]さん、話してくれて、ありがとう。
+reply alarm_post -> goodbye
+| 宣言は、しません。宣言すると、守れなかった日に、また何かを作るので。
+| [NAME]さん、ここまで付き合ってくれて、どうも。
 
+reply alarm_mock -> goodbye
+| 買わないでしょうね。もう、売りません。
+| ……[NAME]さん、話してくれて、ありがとう。
+
+# The goodbye colours what he posts the morning after when the conversation clears.
 choices goodbye
 - end special=clear_ordinary
   > ふつうのREIさんも、応援してる
-- end special=clear_ordinary
+- end special=clear_nine
   > 九時起き、いいと思う
-- end special=clear_ordinary
-  > じゃあね、逆転しなかったコーチ
+- end special=clear_alone
+  > ふーん。ま、どうでもいいけど
 
 # ---- Special tmeets --------------------------------------------------------------------
 
 special results
 - image=rei_dashboard.jpg rt=210 fav=880 detail=results_thread | 受講生の実績です。月収28万→312万（Aさん）、24万→190万（Bさん）、31万→420万（Cさん）。次は、あなたの番です。
 
+# A provoking reply's own event: the income claim the player asked for.
+special claim
+- image=rei_dashboard.jpg rt=390 fav=1500 | 【ご報告】受講生のDさん、ついに月収1000万円を達成しました。人生は、決断した日から変わります。次は、あなたの番です。
+- mob=expert | 月収1000万の根拠となる画像、先月の「312万」と余白の形が同じですね。一般論ですが
+
 special exposed
 - mob=jukousei rt=2200 fav=4100 detail=exposed_thread | REIさんの「受講生の実績」、三枚並べてみました。日付と名前以外、ピクセル単位で同じです。僕も受講生でした
 - mob=nani | なにがあったの？コーチ？
 
+special legal_post
+- rt=720 fav=310 | 一部で拡散されている情報は、悪質なデマです。法的措置を検討しています。真実は、結果が証明します。
+- mob=jukousei | 法的措置、どうぞ。受講料の明細と、三枚の画像を持っていきます
+
 special clear_ordinary
 - fav=64 | セミナーは中止しました。受講料は全額お返しします。借金300万も、年商一億も、うそでした。ふつうの会社員でした。
 - mob=jukousei | REIさんから返金がありました。手紙がついていました。字が、ふつうにへたでした
+
+special clear_nine
+- fav=52 | 九時に起きました。いいと思う、と言ってくれた人がいたので。セミナーは中止し、受講料は全額お返しします。借金300万も、年商一億も、うそでした。
+- mob=jukousei | REIさんから返金がありました。手紙がついていました。字が、ふつうにへたでした
+
+special clear_alone
+- fav=8 | セミナーは中止しました。受講料はお返しします。
 
 # Posted when he appears.
 special hello release
@@ -516,7 +706,7 @@ special hello release
 # ---- Threads --------------------------------------------------------------------------
 
 thread results_thread
-- mob=nanashi | すごい……申し込みました
+- mob=yaji_b | すごい……申し込みました
 - mob=expert | 収入画像は、もっとも加工しやすい証拠の一つです。一般論ですが
 - mob=jukousei | 僕も受講しました。まだ結果は出ていませんが、がんばります
 - | 結果は、行動した人にだけ届きます。

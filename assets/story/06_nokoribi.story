@@ -41,12 +41,15 @@ opening -> who
 | ずっと、見てた。
 | きみが、五人を燃やすところ。
 
+# The fork: asking or listening lets her tell it her way (what she watched, her fire,
+# what was left); turning on her makes her answer a threat first (where she got the
+# address, being exposed, her fire told to someone who wants to laugh at it).
 choices who
 - cool -> who_listen
   > ……見てたって、どういうこと？
 - warm -> who_ask
-  > 誰？
-  | 誰？なんでメールなんか。
+  > 誰？ストーカー？
+  | 誰？ストーカー？ちょっと怖いんだけど（笑）
 - hot -> who_so
   > だから何？燃えるほうが悪いでしょ
   | だから何？燃えるほうが悪いでしょ。
@@ -61,16 +64,85 @@ reply who_ask -> watched
 | 公開で話すと、また燃えるから。
 | わたしは、書かない。ただ、読んでる。
 
-reply who_so -> watched
+reply who_so -> trace
 | そう言うと思った。
 | 燃えるほうが悪い。わたしも昔、そう思ってた。
 | 今日は、それを言いに来たわけじゃない。
+
+# -- the hostile way: three exchanges --
+
+choices trace
+- cool -> trace_why
+  > ……じゃあ、何を言いに来たの
+- warm -> trace_who
+  > このアドレス、どこで知ったの？
+- hot -> trace_hunt
+  > 誰だか、すぐに特定してあげる
+  | 誰だか、すぐに特定してあげる。わたし、そういうの得意だから。
+
+reply trace_why -> threat
+| 五人の話。カフェの人、配信の子、係長さん、コーチ、パトロールの人。
+| どの火事も、最初の一本のリプは、きみだった。
+
+reply trace_who -> threat
+| きみのアカウントの、古いプロフィール。消したつもりでも、残ってる。
+| どの火事も、最初の一本のリプは、きみだった。それを、ずっと見てた。
+
+reply trace_hunt -> threat
+| 得意なの、知ってる。五人とも、最初の一本はきみだった。
+| わたしを特定しても、いいよ。たぶん、何も出てこない。もう、全部燃えたあとだから。
+
+choices threat
+- cool -> threat_drop
+  > 脅すつもりは、ないよ
+- warm -> threat_spread
+  > このメール、晒したらどうなるかな
+- hot -> threat_burn
+  > 晒して、あんたも燃やしてあげる
+  | このメール、全部晒して、あんたも燃やしてあげる。
+
+reply threat_drop -> her_story
+| うん。わかってる。
+| ……きみも、たぶん、こわいんだよね。燃えたことがあるから、わかる。
+
+reply threat_spread -> her_story
+| 晒しても、いいよ。
+| 燃えたあとに残るのは、小さい火だけ。わたしは、もう燃えたことがあるから。
+
+reply threat_burn -> her_story special=threat_post
+| 燃やしても、いいよ。わたしは、一回、燃えたことがある。
+| 二回目は、たぶん、一回目ほど熱くない。
+
+choices her_story
+- cool -> story_listen
+  > 燃えたって、いつ？
+- warm -> story_pry
+  > 何やって燃えたの？教えてよ
+- hot -> story_deserve
+  > どうせ、自業自得でしょ
+
+reply story_listen -> name
+| 十八のとき。バイト先で、冗談の写真を撮った。三日で、名前と学校と家が出た。
+| 推薦も、バイトも、友だちも、なくなった。
+| それから、夜になると読んでる。ずっと。それで、きみを見つけた。
+
+reply story_pry -> name
+| 十八のとき、バイト先で、冗談の写真を撮った。三日で、名前と学校と家が出た。
+| 教えても、きみは、たぶん笑わない。笑う人の文は、もっと短いから。
+| 夜になると読んでる。それで、きみを見つけた。
+
+reply story_deserve -> name
+| 自業自得。そう。十八のとき、バイト先で、冗談の写真を撮った。悪いことだった。
+| でも、悪いことの大きさと、燃える大きさは、同じじゃなかった。
+| それから、夜のあいだ読んでる。それで、きみを見つけた。
+
+# -- the listening way: three exchanges --
 
 choices watched
 - cool -> watched_how
   > どこから見てたの？
 - warm -> watched_how
-  > 五人って、知ってるんだ
+  > 五人も燃えて、見ものだったでしょ
 - hot -> watched_proud
   > よく見てるね。全部、わたしがやった
   | よく見てるね。そう、全部わたしがやった。
@@ -89,11 +161,12 @@ choices her_fire
 - cool -> her_ask
   > あなたも、燃えたことがあるの？
 - warm -> her_ask
-  > なんで、そんなに詳しいの？
+  > 詳しすぎ。ずっと張りついてたの？
 - hot -> her_deserve
   > 燃えたなら、何かやったんでしょ
 
 reply her_ask -> after_fire
+| 燃えたことがあるから、つい、見てしまうの。
 | 十八のとき。バイト先で、冗談の写真を撮った。
 | 三日で、名前と学校と家が出た。
 | 推薦も、バイトも、友だちも、なくなった。
@@ -107,7 +180,7 @@ choices after_fire
 - cool -> after_listen
   > それから、どうしてたの？
 - warm -> after_listen
-  > 今は、大丈夫なの？
+  > その写真、今も検索すると出てくるの？
 - hot -> after_whine
   > 昔の話を、今さらされても
 
@@ -125,19 +198,22 @@ choices name
 - cool -> name_ask
   > わたしを、見つけた？
 - warm -> name_ask
-  > どうして、わたしにメールを？
+  > で、わたしに何の用？暇なの？
 - hot -> name_threat
   > 脅し？通報するよ
 
 reply name_ask -> date
 | きみのIDを見て、思い出した子がいる。
 | ほむ、って呼ばれてた子。
-| 返信の書き方が、似てた。文の終わりに、かならず「！」をつけるくせ。
+| カフェの人のうさぎのラテを、きみは、ねこって言った。
+| ほむも、屋上の雲を、うさぎかねこかって書いてた。
+| それと、いちばんとがった文のあとに、（笑）ってつけるくせ。
 
 reply name_threat -> date
 | 脅しじゃない。通報してもいいよ。
 | ただ、きみのIDを見て、思い出した子がいる。
 | ほむ、って呼ばれてた子。
+| うさぎのラテを、ねこって言うところが、同じだった。
 
 choices date
 - cool -> date_remember
@@ -147,17 +223,37 @@ choices date
 - hot -> date_shut
   > その名前で呼ぶな
 
-reply date_remember -> confess
+reply date_remember -> photo
 | やっぱり、覚えてるんだね。
 | 6月2日。屋上の写真。空が、すごく近かった写真。
 
-reply date_what -> confess
+reply date_what -> photo
 | 6月2日。屋上の写真。空が、すごく近かった写真。
 | 覚えてないなら、それでいい。わたしは、覚えてる。
 
-reply date_shut -> confess
+reply date_shut -> photo
 | ……ごめん。
-| でも、言わなきゃいけないことがある。6月2日の、屋上の写真のこと。
+| でも、6月2日の、屋上の写真のことを、話させて。空が、すごく近かった写真。
+
+choices photo
+- cool -> photo_quiet
+  > ……あの写真、まだ覚えてるんだ
+- warm -> photo_where
+  > その写真、まだどこかに残ってるの？
+- hot -> photo_mock
+  > 屋上で自撮りとか、浮かれてたよね（笑）
+
+reply photo_quiet -> confess
+| 覚えてる。フェンスの影と、うさぎみたいな雲。何回も、見たから。
+| ……あの日のことで、言わなきゃいけないことがある。
+
+reply photo_where -> confess
+| 消されたあとも、スクショは残ってる。わたしも、一枚、持ってる。
+| ……そのことで、言わなきゃいけないことがある。
+
+reply photo_mock -> confess
+| 浮かれてた、のかな。空が近くて、うれしかっただけだと思う。
+| ……その写真のことで、言わなきゃいけないことがある。
 
 choices confess
 - cool -> confess_listen
@@ -220,9 +316,9 @@ reply drafts_read -> after_drafts
 
 choices after_drafts
 - cool -> ask_listen
-  > それで、何が言いたいの
-- warm -> ask_listen
   > ……続けて
+- warm -> ask_listen
+  > それで、何が言いたいの
 - hot -> ask_mock
   > 謝ったから許せって？
 
@@ -245,27 +341,69 @@ choices ember
   > やめない。燃える方が悪い
   | やめない。燃える方が悪いんだから。
 
-reply ember_stop -> goodbye
+reply ember_stop -> account
 | ……ありがとう。
-| のこりび、って名前、燃えたあとに残る火のこと。
-| 今日は、すこしだけ、小さくなった気がする。
+| のこりび、って名前、燃えたあとに残る火のこと。今日は、すこしだけ、小さくなった気がする。
+| ひとつだけ、聞いていい？ほむのアカウント、まだ残ってるの、知ってた？
 
-reply ember_maybe -> goodbye
+reply ember_maybe -> account
 | それでいい。約束は、守れないと、また燃えるから。
-| のこりび、って名前、燃えたあとに残る火のこと。
-| きみにも、たぶん、あるよね。
+| のこりび、って名前、燃えたあとに残る火のこと。きみにも、たぶん、あるよね。
+| ひとつだけ、聞いていい？ほむのアカウント、まだ残ってるの、知ってた？
 
-reply ember_never -> goodbye
+reply ember_never -> account
 | そっか。
-| のこりび、って名前、燃えたあとに残る火のこと。
-| きみのは、まだ、大きいままなんだね。
+| のこりび、って名前、燃えたあとに残る火のこと。きみのは、まだ、大きいままなんだね。
+| ひとつだけ、聞いていい？ほむのアカウント、まだ残ってるの、知ってた？
 
+choices account
+- cool -> account_know
+  > ……知ってた。ずっと、開けなかった
+- warm -> account_gone
+  > とっくに消えてると思ってた
+- hot -> account_who
+  > そんなの、他人のアカウントでしょ
+
+reply account_know -> tonight
+| そっか。開けないまま、新しいアカウントで、最初に返信する人になったんだね。
+| 日付は、06/02のまま止まってる。
+| わたしは今夜、もう少しだけ起きてる。
+
+reply account_gone -> tonight
+| 消えてない。日付は、06/02のまま止まってる。
+| 誰も、消してあげなかったから。わたしは今夜、もう少しだけ起きてる。
+
+reply account_who -> tonight
+| 他人……。そうかもしれない。でも、日付は06/02のまま止まってる。
+| 他人の日付なら、そんなに目をそらさないでしょ。わたしは今夜、もう少しだけ起きてる。
+
+choices tonight
+- cool -> tonight_sleep
+  > 今夜は、もう寝て
+- warm -> tonight_watch
+  > 今夜も、誰かが燃えるの見てるの？
+- hot -> tonight_burn
+  > 起きてるなら、次の獲物でも探せば
+
+reply tonight_sleep -> goodbye
+| ……うん。寝る。きみも、寝て。
+| 画面の向こうの夜は、思ってるより長いから。
+
+reply tonight_watch -> goodbye
+| 見てる。見てるだけ。
+| ……でも今夜は、タイムラインを閉じてみる。
+
+reply tonight_burn -> goodbye
+| 獲物、か。わたしも昔、そういう言い方をしてた。
+| 今夜は、もう探さない。
+
+# The goodbye colours what the quiet accounts post when the mail clears.
 choices goodbye
 - end special=clear_quiet
   > 話してくれて、ありがとう
-- end special=clear_quiet
+- end special=clear_bye
   > さようなら、のこりび
-- end special=clear_quiet
+- end special=clear_cold
   > 二度と、メールしてこないで
 
 # ---- Special tmeets --------------------------------------------------------------------
@@ -273,6 +411,16 @@ choices goodbye
 special clear_quiet
 - mob=rom | 今日は、タイムラインで誰も燃えていない。めずらしい夜
 - mob=nanashi | なにも起きなかった日のことは、誰もまとめない
+
+# A threat's own event: the quiet observer notices someone hunting.
+special threat_post
+- mob=rom | 誰かが、誰かを特定しようとしている夜。タイムラインの温度が、少し上がった
+
+special clear_bye
+- mob=rom | 今日は、タイムラインで誰も燃えていない。誰かが、誰かに、さようならを言った気がする
+
+special clear_cold
+- mob=rom | 今夜は、誰も燃えていない。それだけ
 
 # Posted when she appears: only the quiet observer notices.
 special arrival release

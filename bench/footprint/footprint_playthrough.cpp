@@ -3,12 +3,21 @@
 // follower 7 to the true ending), played headless through the built program command by
 // command over a pipe, on a fresh save of its own.
 //
-// usage: footprint_playthrough [LUMORA]
+// usage: footprint_playthrough [--window] [LUMORA]
 //
 // Prints one line, "playthrough_peak_rss_kb <N>", the largest resident set of the game's
 // process as the kernel counted it when the process was reaped (getrusage of the child),
 // after a line with what was played. Exits with 1 when the story did not reach the true
 // ending, so that a figure is never one of a shorter run.
+//
+// --window plays it with `lumora --headless --window` on the display of $DISPLAY: every
+// frame is drawn into a window as the windowed game draws it, and timed. The frame times
+// follow, as the game's "frame-times" reply gave them:
+//   playthrough_frames <N> median_ms <X> p99_ms <Y> longest_ms <Z> longest_wall_ms <W>
+//   playthrough_longest_after <the screen switch the longest frame followed>
+//   playthrough_longest_frame_of_switch <K>
+//   playthrough_first_ms <the first frame, which the start-up figure counts instead>
+//   playthrough_slow <cpu ms> <wall ms> <frame K of the switch> <switch>   (the slowest)
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -82,8 +91,22 @@ class Pipe {
 
 }  // namespace
 
+// A measuring tool: an exception ends it with its message, as an uncaught one does.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
-    const std::string program = argc > 1 ? argv[1] : LUMORA_PROGRAM;
+    bool window = false;
+    std::string program = LUMORA_PROGRAM;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--window") {
+            window = true;
+        } else if (!arg.empty() && arg[0] != '-') {
+            program = arg;
+        } else {
+            std::fprintf(stderr, "usage: footprint_playthrough [--window] [LUMORA]\n");
+            return 2;
+        }
+    }
     const fs::path dir =
         fs::temp_directory_path() / ("lumora-footprint-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -103,6 +126,9 @@ int main(int argc, char** argv) {
     posix_spawn_file_actions_addclose(&actions, toGame[1]);
     posix_spawn_file_actions_addclose(&actions, fromGame[0]);
     std::vector<std::string> args = {program, "--headless", "--save-dir", (dir / "save").string()};
+    if (window) {
+        args.emplace_back("--window");
+    }
     std::vector<char*> argvOut;
     for (std::string& a : args) {
         argvOut.push_back(a.data());
@@ -141,6 +167,7 @@ int main(int argc, char** argv) {
     bool reached = false;
     std::size_t commands = 0;
     long long simulated = 0;
+    acceptance::json frames;
     try {
         std::string line;
         if (!pipe.receive(line)) {
@@ -158,6 +185,9 @@ int main(int argc, char** argv) {
         reached = player.flag("show_true_end");
         simulated = player("time")["time"].get<long long>() - start;
         commands = player.commands();
+        if (window) {
+            frames = player("frame-times");
+        }
         pipe.send("quit");
         std::string reply;
         pipe.receive(reply);
@@ -182,6 +212,24 @@ int main(int argc, char** argv) {
                 static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
     std::printf("playthrough_peak_rss_kb %ld\n", usage.ru_maxrss);
+    if (window) {
+        std::printf(
+            "playthrough_frames %lld median_ms %.2f p99_ms %.2f longest_ms %.2f "
+            "longest_wall_ms %.2f\n",
+            frames.value("frames", 0LL), frames.value("median_ms", 0.0),
+            frames.value("p99_ms", 0.0), frames.value("longest_ms", 0.0),
+            frames.value("longest_wall_ms", 0.0));
+        std::printf("playthrough_longest_after %s\n",
+                    frames.value("longest_after", std::string()).c_str());
+        std::printf("playthrough_longest_frame_of_switch %lld\n",
+                    frames.value("longest_frame_of_switch", 0LL));
+        std::printf("playthrough_first_ms %.2f\n", frames.value("first_ms", 0.0));
+        for (const acceptance::json& slow : frames.value("slowest", acceptance::json::array())) {
+            std::printf("playthrough_slow %.2f %.2f %lld %s\n", slow.value("cpu_ms", 0.0),
+                        slow.value("wall_ms", 0.0), slow.value("frame_of_switch", 0LL),
+                        slow.value("after", std::string()).c_str());
+        }
+    }
     fs::remove_all(dir);
     return 0;
 }

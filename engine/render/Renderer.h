@@ -15,16 +15,16 @@ namespace engine {
 // A texture that belongs to one renderer. Its size is known on every back end, the
 // null one included, so layout works the same headless.
 class Texture {
-public:
+  public:
     virtual ~Texture() = default;
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint64_t id() const { return id_; }
 
-protected:
+  protected:
     Texture(int w, int h, std::uint64_t id) : width_(w), height_(h), id_(id) {}
 
-private:
+  private:
     int width_, height_;
     std::uint64_t id_;
 };
@@ -46,7 +46,7 @@ struct RenderStats {
 // What the engine draws with. Three back ends: a window renderer, a software renderer
 // into an offscreen surface (screenshots without a display) and a null renderer (tests).
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // Size of the output in pixels.
@@ -73,11 +73,11 @@ public:
     // told from one made by another that took its place at the same address.
     std::uint64_t serial() const { return serial_; }
 
-protected:
+  protected:
     RenderStats stats_;      // the frame being drawn
     RenderStats lastStats_;  // the last finished frame
 
-private:
+  private:
     static std::uint64_t nextSerial() {
         static std::atomic<std::uint64_t> next{1};
         return next.fetch_add(1, std::memory_order_relaxed);

@@ -112,6 +112,9 @@ SdlRenderer::~SdlRenderer() {
         texture->detach();
     }
     textures_.clear();
+    if (canvas_ != nullptr) {
+        SDL_DestroyTexture(canvas_);
+    }
     SDL_DestroyRenderer(renderer_);
     if (target_ != nullptr) {
         SDL_FreeSurface(target_);
@@ -162,7 +165,51 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int width, int height,
     return std::unique_ptr<SdlRenderer>(new SdlRenderer(renderer, surface, keepImages));
 }
 
+bool SdlRenderer::resizeOffscreen(int width, int height, std::string& error) {
+    constexpr int kMaxSide = 16384;
+    if (target_ == nullptr) {
+        error = "only an offscreen renderer can be resized; a window renderer follows its window";
+        return false;
+    }
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
+        error = formatString("cannot resize the offscreen frame to %d x %d pixels", width, height);
+        return false;
+    }
+    if (inFrame_) {
+        error = "cannot resize the offscreen frame while a frame is drawn";
+        return false;
+    }
+    SDL_Texture* canvas = nullptr;
+    if (width != target_->w || height != target_->h) {
+        canvas = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                   width, height);
+        if (canvas == nullptr) {
+            error = formatString("cannot create an offscreen frame of %d x %d pixels: %s", width,
+                                 height, SDL_GetError());
+            return false;
+        }
+    }
+    if (SDL_SetRenderTarget(renderer_, canvas) != 0) {
+        error = formatString("cannot draw into the resized offscreen frame: %s", SDL_GetError());
+        if (canvas != nullptr) {
+            SDL_DestroyTexture(canvas);
+        }
+        return false;
+    }
+    if (canvas_ != nullptr) {
+        SDL_DestroyTexture(canvas_);
+    }
+    canvas_ = canvas;
+    canvasWidth_ = width;
+    canvasHeight_ = height;
+    framesFinished_ = false;  // nothing drawn at the new size yet
+    return true;
+}
+
 Size SdlRenderer::outputSize() const {
+    if (canvas_ != nullptr) {
+        return Size(static_cast<float>(canvasWidth_), static_cast<float>(canvasHeight_));
+    }
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
         return {};
@@ -369,8 +416,8 @@ bool SdlRenderer::readPixels(Image& out, std::string& error) {
         return false;
     }
     Image image;
-    image.width = target_->w;
-    image.height = target_->h;
+    image.width = canvas_ != nullptr ? canvasWidth_ : target_->w;
+    image.height = canvas_ != nullptr ? canvasHeight_ : target_->h;
     image.pixels.resize(static_cast<std::size_t>(image.width) *
                         static_cast<std::size_t>(image.height) * 4u);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.pixels.data(),

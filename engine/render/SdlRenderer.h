@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 
 namespace engine {
@@ -74,6 +75,10 @@ class SdlRenderer final : public Renderer {
     int restoreTextures();
 
     bool isOffscreen() const { return target_ != nullptr; }
+    // Offscreen: draws from now on into a frame of width x height pixels (a headless
+    // window resize); the textures made so far stay valid. False with error set when
+    // the size cannot be used or this renderer draws into a window.
+    bool resizeOffscreen(int width, int height, std::string& error);
     // SDL's name of the driver in use ("opengl", "software", ...).
     std::string driverName() const;
     // The largest texture side the driver takes (0 when it sets no limit).
@@ -91,6 +96,9 @@ class SdlRenderer final : public Renderer {
 
     SDL_Renderer* renderer_;
     SDL_Surface* target_;  // offscreen only
+    // Offscreen at another size than target_'s: the render target drawn into instead.
+    SDL_Texture* canvas_ = nullptr;
+    int canvasWidth_ = 0, canvasHeight_ = 0;
     bool keepImages_;
     int maxTextureSize_ = 0;
     bool inFrame_ = false;

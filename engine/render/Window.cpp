@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -130,7 +132,8 @@ DisplayProbe Window::probeDisplay() {
     return probe;
 }
 
-std::unique_ptr<Window> Window::open(const std::string& title, std::string& error) {
+std::unique_ptr<Window> Window::open(const std::string& title, std::string& error,
+                                     const std::optional<WindowPlacement>& remembered) {
     setHints();
     DisplayProbe probe = startVideo();
     if (videoHeldByProbe()) {
@@ -164,9 +167,35 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string& erro
 #else
     fitPortrait(usable.w, usable.h, w, h);
 #endif
-    window->window_ = SDL_CreateWindow(
-        title.c_str(), SDL_WINDOWPOS_CENTERED_DISPLAY(0), SDL_WINDOWPOS_CENTERED_DISPLAY(0), w, h,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
+    int x = SDL_WINDOWPOS_CENTERED_DISPLAY(0), y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
+    if (remembered) {
+        w = std::max(kDesignWidth / 4, remembered->width);
+        h = std::max(kDesignHeight / 4, remembered->height);
+        if (usable.w > 0 && usable.h > 0) {
+            w = std::min(w, usable.w);
+            h = std::min(h, usable.h);
+        }
+        std::vector<Rect> displays;
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0) {
+                displays.emplace_back(static_cast<float>(bounds.x), static_cast<float>(bounds.y),
+                                      static_cast<float>(bounds.w), static_cast<float>(bounds.h));
+            }
+        }
+        WindowPlacement wanted = *remembered;
+        wanted.width = w;
+        if (isOnAnyDisplay(wanted, displays)) {
+            x = remembered->x;
+            y = remembered->y;
+        } else {
+            logInfo(kTag, "the window's last place (%d, %d) is on no display now: centred",
+                    remembered->x, remembered->y);
+        }
+    }
+    window->window_ =
+        SDL_CreateWindow(title.c_str(), x, y, w, h,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
     if (window->window_ == nullptr) {
         error = formatString("cannot open a window: %s", SDL_GetError());
         return nullptr;
@@ -194,6 +223,17 @@ Window::~Window() {
     if (videoStarted_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
+}
+
+std::optional<WindowPlacement> Window::placement() const {
+    const Uint32 flags = SDL_GetWindowFlags(window_);
+    if ((flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) != 0) {
+        return std::nullopt;
+    }
+    WindowPlacement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
 }
 
 Size Window::pixelSize() const {
@@ -253,9 +293,20 @@ bool Window::isFullscreen() const {
 
 void Window::toggleFullscreen() {
     Uint32 flags = isFullscreen() ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (flags != 0) {
+        windowed_ = placement();
+    }
     if (SDL_SetWindowFullscreen(window_, flags) != 0) {
         logWarning(kTag, "cannot switch fullscreen: %s", SDL_GetError());
+        return;
     }
+    if (flags == 0 && windowed_) {
+        // Without a window manager SDL keeps the full-screen size as the window's own;
+        // putting the window back where it was makes both agree, with a manager or not.
+        SDL_SetWindowSize(window_, windowed_->width, windowed_->height);
+        SDL_SetWindowPosition(window_, windowed_->x, windowed_->y);
+    }
+    logInfo(kTag, flags != 0 ? "fullscreen on" : "fullscreen off");
 }
 
 void Window::startTextInput(const Rect& inputRect) {
@@ -408,11 +459,6 @@ bool Window::translate(SDL_Event& sdl, WindowEvent& event) {
         case SDL_KEYDOWN:
             switch (sdl.key.keysym.sym) {
                 case SDLK_F11:
-                    // Held down, F11 would flip the window back and forth.
-                    if (sdl.key.repeat != 0) {
-                        return false;
-                    }
-                    toggleFullscreen();
                     event.key = WindowKey::F11;
                     break;
                 case SDLK_ESCAPE:
@@ -425,11 +471,51 @@ bool Window::translate(SDL_Event& sdl, WindowEvent& event) {
                 case SDLK_BACKSPACE:
                     event.key = WindowKey::Backspace;
                     break;
+                case SDLK_SPACE:
+                    event.key = WindowKey::Space;
+                    break;
+                case SDLK_UP:
+                    event.key = WindowKey::Up;
+                    break;
+                case SDLK_DOWN:
+                    event.key = WindowKey::Down;
+                    break;
+                case SDLK_LEFT:
+                    event.key = WindowKey::Left;
+                    break;
+                case SDLK_RIGHT:
+                    event.key = WindowKey::Right;
+                    break;
+                case SDLK_PAGEUP:
+                    event.key = WindowKey::PageUp;
+                    break;
+                case SDLK_PAGEDOWN:
+                    event.key = WindowKey::PageDown;
+                    break;
+                case SDLK_HOME:
+                    event.key = WindowKey::Home;
+                    break;
+                case SDLK_END:
+                    event.key = WindowKey::End;
+                    break;
+                case SDLK_1:
+                case SDLK_KP_1:
+                    event.key = WindowKey::Digit1;
+                    break;
+                case SDLK_2:
+                case SDLK_KP_2:
+                    event.key = WindowKey::Digit2;
+                    break;
+                case SDLK_3:
+                case SDLK_KP_3:
+                    event.key = WindowKey::Digit3;
+                    break;
                 default:
                     return false;
             }
             event.type = WindowEventType::KeyDown;
             event.repeat = sdl.key.repeat != 0;
+            event.alt = (sdl.key.keysym.mod & KMOD_ALT) != 0;
             event.composing = composing_;
             return true;
         case SDL_TEXTINPUT:

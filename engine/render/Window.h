@@ -5,6 +5,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/WindowPlacement.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -25,7 +26,24 @@ enum class WindowEventType {
     TextEditing,  // text, editStart, editLength: the IME composition so far ("" when it ends)
 };
 
-enum class WindowKey { F11, Escape, Return, Backspace };
+enum class WindowKey {
+    F11,
+    Escape,
+    Return,
+    Backspace,
+    Space,
+    Up,
+    Down,
+    Left,
+    Right,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Digit1,
+    Digit2,
+    Digit3,
+};
 enum class MouseButton { Left, Middle, Right, Other };
 
 // One input or window event, in the engine's terms. Positions are in output pixels with
@@ -41,6 +59,7 @@ struct WindowEvent {
     int width = 0, height = 0;
     WindowKey key = WindowKey::Escape;
     bool repeat = false;  // the key is held down and repeats
+    bool alt = false;     // an Alt key is held with it
     // An IME composition was in progress when the key came: a Return then confirms the
     // composition and is not a submit.
     bool composing = false;
@@ -89,7 +108,15 @@ class Window {
     // Opens the window and its renderer; nullptr with error set when there is no display
     // or SDL fails. Sets the SDL hints the game needs and stops text input, which SDL
     // starts on (edit boxes call startTextInput while they have focus).
-    static std::unique_ptr<Window> open(const std::string& title, std::string& error);
+    //
+    // remembered, when given, is where the window was at the last quit: its size is
+    // taken (within the display's usable area), and its position too when the window
+    // would show on one of the current displays; else it opens centred.
+    static std::unique_ptr<Window> open(const std::string& title, std::string& error,
+                                        const std::optional<WindowPlacement>& remembered = {});
+    // Where the window is now, in desktop units; nothing while it is full screen or
+    // minimised (those are not places to come back to).
+    std::optional<WindowPlacement> placement() const;
 
     ~Window();
     Window(const Window&) = delete;
@@ -98,9 +125,9 @@ class Window {
     SdlRenderer& renderer() { return *renderer_; }
 
     // Takes the next engine event off SDL's queue; false when there is none. Events that
-    // mean nothing to the engine are skipped. Handled here on the way: F11 switches
-    // desktop fullscreen (its KeyDown is still reported, after the switch), and a render
-    // reset rebuilds the renderer's textures.
+    // mean nothing to the engine are skipped. Handled here on the way: a render reset
+    // rebuilds the renderer's textures. (F11 and Alt+Enter are reported as keys; the
+    // frame loop switches fullscreen for them.)
     bool pollEvent(WindowEvent& event);
     // As pollEvent, but waits up to timeoutMs for an event: the way to sleep while
     // minimised.
@@ -140,6 +167,7 @@ class Window {
     long long finger_ = 0;     // its SDL finger id
     bool pictureLost_ = false;
     int reportedWidth_ = 0, reportedHeight_ = 0;
+    std::optional<WindowPlacement> windowed_;  // where the window was before full screen
 };
 
 }  // namespace engine

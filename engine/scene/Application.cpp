@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "engine/base/Log.h"
@@ -20,6 +21,7 @@
 #include "engine/render/DeferredTexture.h"
 #include "engine/render/UnchangedFrameFilter.h"
 #include "engine/render/Window.h"
+#include "engine/render/WindowPlacement.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/FrameLoop.h"
 #include "engine/scene/TextureCache.h"
@@ -31,6 +33,16 @@ namespace {
 Application::TextHandler& textHandler() {
     static Application::TextHandler handler;
     return handler;
+}
+
+Application::KeyHandler& keyHandler() {
+    static Application::KeyHandler handler;
+    return handler;
+}
+
+std::string& placementFile() {
+    static std::string file;
+    return file;
 }
 
 Window*& currentWindow() {
@@ -50,7 +62,15 @@ extern "C" void askForReport(int) {
 int Application::runWindowed(ApplicationDelegate& delegate, const std::string& title,
                              const std::function<void()>& afterFirstFrame) {
     std::string error;
-    std::unique_ptr<Window> window = Window::open(title, error);
+    std::optional<WindowPlacement> remembered;
+    if (!placementFile().empty()) {
+        std::string placementError;
+        remembered = readWindowPlacement(placementFile(), placementError);
+        if (!placementError.empty())
+            logWarning("Window", "%s; the window opens at its default place",
+                       placementError.c_str());
+    }
+    std::unique_ptr<Window> window = Window::open(title, error, remembered);
     if (!window) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
@@ -103,16 +123,18 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
         sigaction(SIGUSR1, &previousReport, nullptr);
         loop.logCounters();
     }
+    if (!placementFile().empty()) {
+        if (std::optional<WindowPlacement> place = window->placement()) {
+            std::string placementError;
+            if (!writeWindowPlacement(placementFile(), *place, placementError))
+                logWarning("Window", "the window's place is not kept: %s", placementError.c_str());
+        }
+    }
     decoder.stop();
     director->reset();
     director->useRenderer(nullptr);
     currentWindow() = nullptr;
     return 0;
-}
-
-void Application::handleText(const WindowEvent& event) {
-    if (textHandler())
-        textHandler()(event);
 }
 
 #ifdef __EMSCRIPTEN__
@@ -211,7 +233,10 @@ EMSCRIPTEN_KEEPALIVE void lumora_text_event(int kind, const char* text, int comp
         default:
             return;
     }
-    engine::Application::handleText(event);
+    if (event.type == WindowEventType::KeyDown)
+        engine::Application::dispatchKey(event);
+    else
+        engine::Application::handleText(event);
 }
 
 }  // extern "C"
@@ -220,8 +245,34 @@ namespace engine {
 
 #endif  // __EMSCRIPTEN__
 
+void Application::handleText(const WindowEvent& event) {
+    if (textHandler())
+        textHandler()(event);
+}
+
+void Application::setWindowPlacementFile(const std::string& file) {
+    placementFile() = file;
+}
+
 void Application::setTextHandler(TextHandler handler) {
     textHandler() = std::move(handler);
+}
+
+void Application::setKeyHandler(KeyHandler handler) {
+    keyHandler() = std::move(handler);
+}
+
+bool Application::isFullscreenKey(const WindowEvent& event) {
+    return event.type == WindowEventType::KeyDown &&
+           (event.key == WindowKey::F11 || (event.key == WindowKey::Return && event.alt));
+}
+
+bool Application::dispatchKey(const WindowEvent& event) {
+    if (textHandler()) {
+        textHandler()(event);
+        return true;
+    }
+    return keyHandler() && keyHandler()(event);
 }
 
 void Application::startTextInput(float x, float y, float width, float height) {

@@ -49,9 +49,24 @@ class Application {
                              const std::function<void()>& afterFirstFrame,
                              const std::function<void()>& eachFrame);
 
+    // The file the window's size and position are kept in across launches ("" to keep
+    // none): read when the window opens, written when the player quits.
+    static void setWindowPlacementFile(const std::string& file);
+
     static void setTextHandler(TextHandler handler);
     // Hands keyboard text and composition to the handler, if one is set.
     static void handleText(const WindowEvent& event);
+    // Receives the keys no edit box takes (the game's keyboard controls).
+    // Returns whether the key did something.
+    using KeyHandler = std::function<bool(const WindowEvent&)>;
+    static void setKeyHandler(KeyHandler handler);
+    // Where a key goes, for the window and for automation alike: to the focused edit box
+    // while one wants text, else to the key handler. F11 and Alt+Enter (fullscreen) are
+    // the window's and never reach here.
+    // True when the key did something (an edit box takes every key it is given).
+    static bool dispatchKey(const WindowEvent& event);
+    // F11, or Enter with Alt held: the window's fullscreen switch.
+    static bool isFullscreenKey(const WindowEvent& event);
     // Asks the window for text input within a rectangle of design points (or stops it).
     static void startTextInput(float x, float y, float width, float height);
     static void stopTextInput();

@@ -46,7 +46,18 @@ void Director::setFrameSize(Size pixels) {
 
 void Director::updateVisibleSize() {
     const float scale = getContentScale();
+    const float before = visible_.height;
     visible_ = Size(design_.width, scale > 0 ? frame_.height / scale : design_.height);
+    // What is on show, or about to be, follows the new height at once.
+    const float dh = visible_.height - before;
+    if (dh == 0)
+        return;
+    if (running_)
+        followHeightChange(*running_, dh);
+    if (next_)
+        followHeightChange(*next_, dh);
+    if (overlay_)
+        followHeightChange(*overlay_, dh);
 }
 
 float Director::getContentScale() const {

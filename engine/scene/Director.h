@@ -47,7 +47,8 @@ class Director {
     // ---- view ------------------------------------------------------------------------
     void setDesignResolution(Size design);
     Size getDesignResolution() const { return design_; }
-    // Window (frame) size in pixels.
+    // Window (frame) size in pixels. A change of the visible height is applied at once to
+    // the running scene, the pending one and the overlay (Node::HeightFollow).
     void setFrameSize(Size pixels);
     Size getFrameSize() const { return frame_; }
     // Design width by the visible design height.

@@ -156,11 +156,13 @@ void FrameLoop::dispatch(const WindowEvent& e) {
             touches.mouseWheel(director->convertToGL(e.position), e.wheel.y);
             break;
         case WindowEventType::KeyDown:
-            if (e.key == WindowKey::F11 && !e.repeat) {
-                window_.toggleFullscreen();
+            if (Application::isFullscreenKey(e)) {
+                // Held down, the key would flip the window back and forth.
+                if (!e.repeat)
+                    window_.toggleFullscreen();
                 break;
             }
-            Application::handleText(e);
+            Application::dispatchKey(e);
             break;
         case WindowEventType::TextInput:
         case WindowEventType::TextEditing:

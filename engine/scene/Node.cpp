@@ -465,4 +465,29 @@ void Node::visit(RenderQueue& queue, const VisitState& parent) {
 
 void Node::draw(RenderQueue&, const AffineTransform&, const VisitState&) {}
 
+void followHeightChange(Node& root, float dh) {
+    switch (root.getHeightFollow()) {
+        case Node::HeightFollow::None:
+            break;
+        case Node::HeightFollow::Top:
+            root.setPositionY(root.getPositionY() + dh);
+            break;
+        case Node::HeightFollow::Middle:
+            root.setPositionY(root.getPositionY() + dh * 0.5f);
+            break;
+        case Node::HeightFollow::Stretch: {
+            // The bottom edge stays: the anchor's share of the change moves the position.
+            Size size = root.getContentSize();
+            size.height = std::max(0.0f, size.height + dh);
+            root.setContentSize(size);
+            root.setPositionY(root.getPositionY() + root.getAnchorPoint().y * dh);
+            break;
+        }
+    }
+    // A copy: a node's setContentSize may add or remove children (a list lays out).
+    const std::vector<Node*> children = root.getChildren();
+    for (Node* child : children)
+        followHeightChange(*child, dh);
+}
+
 }  // namespace engine

@@ -146,6 +146,15 @@ class Node {
     bool isCascadeColorEnabled() const { return cascadeColor_; }
 
     // Children are drawn (and touched) only inside this node's content rectangle.
+    // How the node follows a change of the window's height (the view keeps the design
+    // width, so only the visible height changes): None stays where it is, as the bottom
+    // edge does; Top moves with the top edge; Middle moves by half the change; Stretch
+    // keeps its bottom edge and grows or shrinks with the top edge. Applied by the
+    // director to the scenes and the overlay on show (followHeightChange).
+    enum class HeightFollow : std::uint8_t { None, Top, Middle, Stretch };
+    void setHeightFollow(HeightFollow follow) { heightFollow_ = follow; }
+    HeightFollow getHeightFollow() const { return heightFollow_; }
+
     void setClippingEnabled(bool on) { clipping_ = on; }
     bool isClippingEnabled() const { return clipping_; }
 
@@ -238,9 +247,15 @@ class Node {
     bool cascadeOpacity_ = false;
     bool cascadeColor_ = false;
     bool clipping_ = false;
+    HeightFollow heightFollow_ = HeightFollow::None;
     bool running_ = false;
 
     std::shared_ptr<const int> lifeToken_;
 };
+
+// Applies a change of the window's visible height by dh points to root and its whole
+// subtree, each node by its HeightFollow. A node's rule is relative to its parent, whose
+// own rule has been applied already.
+void followHeightChange(Node& root, float dh);
 
 }  // namespace engine

@@ -7,17 +7,22 @@ namespace engine {
 
 Scene::Scene() {
     setContentSize(Director::getInstance()->getVisibleSize());
+    setHeightFollow(HeightFollow::Stretch);
 }
 
 Layer::Layer() {
     setContentSize(Director::getInstance()->getVisibleSize());
+    setHeightFollow(HeightFollow::Stretch);
 }
 
 LayerColor::LayerColor(Color4B color) : LayerColor(color, 0, 0) {
     setContentSize(Director::getInstance()->getVisibleSize());
+    setHeightFollow(HeightFollow::Stretch);
 }
 
 LayerColor::LayerColor(Color4B color, float width, float height) {
+    // A layer of a given size is a panel: it follows the window only when asked to.
+    setHeightFollow(HeightFollow::None);
     setContentSize(Size(width, height));
     setColor(Color3B{color.r, color.g, color.b});
     setOpacity(color.a);

@@ -42,7 +42,12 @@ KeyValueStore::KeyValueStore(std::string path)
 
 KeyValueStore::~KeyValueStore() {
     std::lock_guard<std::mutex> dbLock(dbMutex_);
-    if (pendingWriteCount() > 0 && !flushLocked()) {
+    if (isSealed()) {
+        logWarning(kTag,
+                   "save store %s closed without saving %zu changes: its file could not "
+                   "be read, and is left as it was",
+                   path_.c_str(), pendingWriteCount());
+    } else if (pendingWriteCount() > 0 && !flushLocked()) {
         logError(kTag, "save store %s closed with %zu unsaved changes", path_.c_str(),
                  pendingWriteCount());
     }
@@ -260,12 +265,44 @@ bool KeyValueStore::connectLocked() {
     }
     report_ = std::move(report);
     persistent_ = ok;
-    if (!ok)
+    sealed_ = !ok && report_.unreadable;
+    if (sealed_) {
+        lastError_ = report_.error;
+        logError(kTag, "%s; the file is left as it is, and this session is kept in memory only",
+                 report_.error.c_str());
+    } else if (!ok) {
         noteFailure(report_.error);  // logged once however often a flush tries again
+    }
     return ok;
 }
 
+bool KeyValueStore::isSealed() const {
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    return sealed_;
+}
+
+bool KeyValueStore::retryOpen() {
+    std::lock_guard<std::mutex> dbLock(dbMutex_);
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex_);
+        if (!sealed_)
+            return persistent_;
+        map_.clear();
+        dirty_.clear();
+        presentCount_ = 0;
+        lastError_.clear();
+        failing_ = false;
+    }
+    if (!connectLocked())
+        return false;
+    std::lock_guard<std::mutex> lock(cacheMutex_);
+    logInfo(kTag, "save store %s open with %zu keys", path_.c_str(), presentCount_);
+    return true;
+}
+
 bool KeyValueStore::flushLocked() {
+    if (isSealed())
+        return false;
     const bool reopened = !database_->isOpen();
     if (reopened && !connectLocked())
         return false;
@@ -375,6 +412,8 @@ void KeyValueStore::setFlushObserver(FlushObserver observer) {
 }
 
 bool KeyValueStore::flush() {
+    if (isSealed())
+        return false;  // nothing to report: the store was sealed when it opened
     std::optional<StoreFlushReport> report;
     bool ok = false;
     {
@@ -388,6 +427,8 @@ bool KeyValueStore::flush() {
 }
 
 bool KeyValueStore::checkpoint() {
+    if (isSealed())
+        return false;
     std::optional<StoreFlushReport> report;
     bool ok = false;
     {

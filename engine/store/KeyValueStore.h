@@ -40,13 +40,22 @@ class SaveDatabase;
 // A file whose content cannot be used (not a database, damaged, wrong schema) is moved
 // aside as "<file>.corrupt-<unix time>" and a fresh store starts; openReport() says what
 // happened so that the game can tell the player. Being unable to open, read or write a
-// file says nothing about its content: such a file is never moved aside. When no file
-// can be opened or created (no directory, no permission, locked, I/O error), the store
-// runs in memory and every flush tries to open the file again; once it can, the file's
-// keys join the cache (keys written meanwhile keep their newer values) and the pending
-// writes go out. A sound file that can only be read (a read-only file, directory or file
-// system) is read all the same, so that the game goes on from it in memory, and is
-// written once it can be.
+// file says nothing about its content: such a file is never moved aside.
+//
+// A save file that is there but cannot be read (locked by another program, no
+// permission, a sidecar that cannot be used, an I/O error) is never written either: what
+// the store holds did not come from it, and writing it would put a fresh game over the
+// player's. The store is then sealed (openReport().unreadable): it keeps everything in
+// memory for its whole life, every flush fails at once without touching the disk, and
+// the file stays as it was for the next store that can read it. retryOpen() tries again
+// before anything was built on the empty store.
+//
+// When no file is there and none can be created (no directory, a regular file in the
+// way), the store runs in memory and every flush tries to open the file again; once it
+// can, a file found there meanwhile joins the cache (keys written meanwhile keep their
+// newer values) and the pending writes go out. A sound file that can only be read (a
+// read-only file, directory or file system) is read all the same, so that the game goes
+// on from it in memory, and is written once it can be.
 class KeyValueStore {
   public:
     static constexpr const char* kFileName = "save.db";
@@ -101,6 +110,13 @@ class KeyValueStore {
     bool checkpoint();
     // Keys changed (or deleted) and not yet written.
     std::size_t pendingWriteCount() const;
+
+    // For a sealed store: forgets everything it holds and opens the file again, as a new
+    // store would. True when the file is open now (the store is no longer sealed). For
+    // the launch, before the game reads the store.
+    bool retryOpen();
+    // The store could not read the save file there and will never write it.
+    bool isSealed() const;
 
     // Called with the outcome of every flush() or checkpoint() that fails, and of the
     // first one that writes the file again after failures (a flush with nothing to
@@ -172,6 +188,7 @@ class KeyValueStore {
     std::string lastError_;
     bool failing_ = false;
     bool persistent_ = false;
+    bool sealed_ = false;
     std::uint64_t flushCount_ = 0;
 
     std::mutex observerMutex_;

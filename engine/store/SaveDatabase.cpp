@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <limits>
@@ -48,6 +49,26 @@ std::string fileUri(const std::string& path) {
         }
     }
     return uri;
+}
+
+// The column affinity SQLite derives from a declared type (its rules, in their order).
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+Affinity affinityOf(std::string declared) {
+    for (char& c : declared)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto has = [&declared](const char* part) {
+        return declared.find(part) != std::string::npos;
+    };
+    if (has("INT"))
+        return Affinity::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT"))
+        return Affinity::Text;
+    if (has("BLOB") || declared.empty())
+        return Affinity::Blob;
+    if (has("REAL") || has("FLOA") || has("DOUB"))
+        return Affinity::Real;
+    return Affinity::Numeric;
 }
 
 bool decodeValue(sqlite3_stmt* statement, StoreValue& out, const char*& why) {
@@ -168,6 +189,7 @@ bool SaveDatabase::open(std::vector<Row>& rows, StoreOpenReport& report) {
         close();
         rows.clear();
         report.error = formatString("save file %s %s", path_.c_str(), attempt.message.c_str());
+        report.unreadable = saveMayExist_;
         return false;
     }
     report.available = true;
@@ -187,6 +209,15 @@ SaveDatabase::Attempt SaveDatabase::tryOpen(std::vector<Row>& rows, std::size_t&
     }
     const fs::file_status status = fs::status(file, ec);
     fileExisted_ = fs::exists(status);
+    // A save may be there when the file is, when one of its sidecars is, or when the
+    // file system cannot tell (no search permission, an I/O error).
+    const bool cannotTell =
+        ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory;
+    saveMayExist_ = fileExisted_ || cannotTell;
+    for (const char* sidecar : kSidecars) {
+        if (pathExists(path_ + sidecar))
+            saveMayExist_ = true;
+    }
     if (fileExisted_ && !fs::is_regular_file(status)) {
         return {Fault::File, "is not a regular file"};
     }
@@ -366,31 +397,47 @@ SaveDatabase::Attempt SaveDatabase::checkSchema(bool& needTable) {
     statement.reset(raw);
     if (rc != SQLITE_OK)
         return failure(rc, "cannot be read");
+    // Each column as the store writes and reads it: the affinity its declared type gives
+    // decides what SQLite makes of a value (a value column of TEXT affinity would turn
+    // every number into text, a key of INTEGER affinity would refuse the keys), and the
+    // key must be the one primary key that the upsert's conflict clause names.
+    struct Expected {
+        const char* name;
+        Affinity affinity;
+        bool primary;
+    };
+    static constexpr Expected kColumns[] = {
+        {"key", Affinity::Text, true},
+        {"type", Affinity::Integer, false},
+        {"value", Affinity::Blob, false},
+    };
     std::string columns;
-    bool keyIsPrimary = false;
-    int primaryColumns = 0;
     int count = 0;
-    int known = 0;
+    int matching = 0;
     while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
         const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 1));
+        const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 2));
         const std::string n = name ? name : "";
+        const std::string t = type ? type : "";
         const bool primary = sqlite3_column_int(statement.get(), 5) != 0;
         if (!columns.empty())
             columns += ", ";
         columns += n;
-        ++count;
-        if (n == "key" || n == "type" || n == "value")
-            ++known;
+        if (!t.empty())
+            columns += " " + t;
         if (primary)
-            ++primaryColumns;
-        if (primary && n == "key")
-            keyIsPrimary = true;
+            columns += " PRIMARY KEY";
+        ++count;
+        for (const Expected& e : kColumns) {
+            if (n == e.name && affinityOf(t) == e.affinity && primary == e.primary)
+                ++matching;
+        }
     }
     if (rc != SQLITE_DONE)
         return failure(rc, "cannot be read");
-    if (count != 3 || known != 3 || !keyIsPrimary || primaryColumns != 1) {
+    if (count != 3 || matching != 3) {
         return {Fault::File, "has the wrong schema: table kv has columns (" + columns +
-                                 ") instead of (key PRIMARY KEY, type, value)"};
+                                 ") instead of (key TEXT PRIMARY KEY, type INTEGER, value)"};
     }
     return {};
 }

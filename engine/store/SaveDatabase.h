@@ -52,6 +52,7 @@ class SaveDatabase {
     // report (every field but path is reset). On failure the connection stays closed and
     // the file, if any, is untouched unless it was moved aside; a sound file that can
     // only be read (a read-only file, directory or file system) has still filled rows.
+    // When a save may be there but could not be read, report.unreadable is set.
     bool open(std::vector<Row>& rows, StoreOpenReport& report);
     void close();
 
@@ -98,6 +99,7 @@ class SaveDatabase {
     std::string path_;
     sqlite3* db_ = nullptr;
     bool fileExisted_ = false;   // the file was there when the last attempt began
+    bool saveMayExist_ = false;  // the file or a sidecar is there, or that cannot be told
     bool createdTable_ = false;  // the last attempt found no table and made it
     Statement begin_;
     Statement commit_;

@@ -42,7 +42,7 @@ std::int32_t parseInt(const std::string& text) {
 // atof's reading in the "C" locale, whatever locale the process runs in: a save file
 // written under one locale must read the same under another.
 float parseFloat(const std::string& text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     return strtof_l(text.c_str(), nullptr, cLocale);
 }
 

@@ -53,6 +53,12 @@ struct StoreOpenReport {
     bool available = false;
     std::string error;  // when !available: why no file could be used
 
+    // When !available: a save file is (or may be) there, but it could not be read (it is
+    // locked, not readable, a sidecar cannot be used, an I/O error). Its content is
+    // unknown, so the store never writes it: it keeps this session in memory only, and
+    // the file stays exactly as it was until a store can read it.
+    bool unreadable = false;
+
     // No usable file was there (none at all, or a bad one was moved aside): the store
     // started empty.
     bool created = false;

@@ -206,6 +206,12 @@ void EditBox::endEditing(bool notify) {
         Director::getInstance()->getTouchDispatcher().removeListener(outsideListener_.get());
         outsideListener_.reset();
     }
+    // What the box shows is what it holds once the editing ends: a composition still
+    // open (a tap elsewhere, a button pressed mid-word) is confirmed, as Return would.
+    if (notify && !composition_.empty()) {
+        const std::string open = composition_;  // commit clears the composition first
+        commit(open);
+    }
     composition_.clear();
     refreshLabels();
     if (notify && delegate_)
@@ -278,6 +284,10 @@ void EditBox::commit(const std::string& text) {
     refreshLabels();
     if (delegate_)
         delegate_->editBoxTextChanged(this, text_);
+}
+
+std::size_t EditBox::getShownLength() const {
+    return utf8::length(text_) + utf8::length(composition_);
 }
 
 void EditBox::backspace() {

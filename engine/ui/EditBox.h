@@ -44,8 +44,9 @@ class EditBoxDelegate {
 // receives the window's keyboard text through Application::setTextHandler and asks
 // for text input with its rectangle (Application::startTextInput), so SDL's text
 // input runs only while a box has focus. A touch that begins outside the box, Escape,
-// or a submit ends the focus (stopTextInput). A box that leaves the scene loses focus
-// without telling its delegate.
+// or a submit ends the focus (stopTextInput); an IME composition still open then is
+// committed (cut to the maximum length), so the box keeps what it showed. A box that
+// leaves the scene loses focus without telling its delegate.
 //
 // Input (handleTextEvent):
 // - TextInput commits text: appended, cut at a character boundary where it would pass
@@ -78,6 +79,8 @@ class EditBox : public Widget {
     const std::string& getPlaceHolder() const { return placeholder_; }
     // The IME composition being shown ("" when none).
     const std::string& getComposition() const { return composition_; }
+    // Characters the box shows, the composition included: what a length counter shows.
+    std::size_t getShownLength() const;
 
     // A font descriptor ("res/font.fnt") and a size in points (the font is drawn scaled
     // by size / 50). Default: "res/font.fnt" at 20.

@@ -93,6 +93,8 @@ class ScrollView : public Layout {
     float getScrolledPercentVertical() const;
 
     bool isDragging() const { return drag_.moving; }
+    // A finger is down on the view or on a widget inside it (it may not have moved yet).
+    bool isTouchHeld() const { return drag_.active; }
     // Dragging, coasting, bouncing or running an animated scroll.
     bool isScrolling() const { return drag_.moving || motion_ != Motion::None; }
 

@@ -41,6 +41,7 @@ TEST(CommandLine, ReadsTheHeadlessOptionsAndChecksTheirValues) {
         {{"--clock", "5"}, "--clock needs --headless"},
         {{"--script", "x"}, "--script needs --headless"},
         {{"--book", "b/settings.plist"}, "--book needs --headless"},
+        {{"--window"}, "--window needs --headless"},
         {{"--headless", "--book", "b/book.plist"},
          "--book: the file must be named settings.plist: b/book.plist"},
     };

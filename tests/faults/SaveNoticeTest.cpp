@@ -5,10 +5,14 @@
 // real with a file size limit.
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "engine/scene/Label.h"
@@ -22,6 +26,7 @@ namespace {
 
 using engine::Node;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class SaveNoticeTest : public lumora::test::GameFixture {
   protected:
@@ -149,6 +154,77 @@ TEST_F(SaveNoticeTest, TheCreditsRollIsNotInterrupted) {
     Common* timeline = show(ScreenId::TimeLine);
     advance(0.1);
     EXPECT_EQ(notices(timeline).size(), 1u);
+}
+
+// The texts of the message dialogs on a layer.
+std::vector<std::string> dialogTexts(const Node* on) {
+    std::vector<std::string> out;
+    for (Node* child : on->getChildren()) {
+        if (child->getTag() != nodeTag::kDialog)
+            continue;
+        for (Node* label : child->findDescendantByName("spriteDialog")->getChildren()) {
+            if (auto* text = dynamic_cast<engine::Label*>(label))
+                out.push_back(text->getString());
+        }
+    }
+    return out;
+}
+
+// What the store found at launch (a damaged save moved aside, a save it could not read)
+// is told once, on the first screen past the splash and the loading bar, and never
+// mistaken for a disk that is full.
+TEST_F(SaveNoticeTest, WhatTheLaunchFoundIsToldOnceOnTheFirstScreenThatCanCarryIt) {
+    saveTrouble::unwatch();
+    const std::string dir = ::testing::TempDir() + "/lumora-notice-" + std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string damagedPath = dir + "/damaged.db";
+    { std::ofstream(damagedPath) << std::string(4096, 'x'); }
+    const std::string heldPath = dir + "/held.db";
+    engine::KeyValueStore holder(heldPath);
+    holder.setIntegerForKey("time_line_index", 0);
+    ASSERT_TRUE(holder.flush());
+
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string expected;  // a fragment of the notice
+    };
+    const Case cases[] = {{"damaged", damagedPath, "damaged.db.corrupt-"},
+                          {"unreadable", heldPath, saveTrouble::kNotSavedNotice}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::KeyValueStore launched(c.path);
+        saveTrouble::watch(launched);
+        Common* splash = show(ScreenId::Splash);
+        advance(1);
+        EXPECT_TRUE(dialogTexts(splash).empty()) << "the splash moves on by itself";
+        Common* loading = show(ScreenId::Loading);
+        advance(1);
+        EXPECT_TRUE(dialogTexts(loading).empty());
+        Common* opening = show(ScreenId::Opening);
+        advance(0.1);
+        const std::vector<std::string> texts = dialogTexts(opening);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_THAT(texts.front(), HasSubstr(c.expected));
+        EXPECT_THAT(texts.front(), Not(HasSubstr("空き容量")));
+        EXPECT_FALSE(saveTrouble::inTrouble());
+        launched.setIntegerForKey("time_line_index", 5);
+        EXPECT_EQ(launched.flush(), std::string(c.name) == "damaged");
+        advance(1.1);
+        Node* dialog = nullptr;
+        for (Node* child : opening->getChildren()) {
+            if (child->getTag() == nodeTag::kDialog)
+                dialog = child;
+        }
+        ASSERT_NE(dialog, nullptr);
+        close(dialog);
+        Common* timeline = show(ScreenId::TimeLine);
+        advance(1);
+        EXPECT_TRUE(dialogTexts(timeline).empty()) << "told once";
+        saveTrouble::unwatch();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // Flushes on other threads may report out of order: the later flush's state counts.

@@ -296,7 +296,7 @@ TEST_F(HomeListTest, TheBodyFollowsBlockAndFlaming) {
         EXPECT_EQ(posts(screen).size(), c.posts ? 1u : 0u);
         const std::size_t items = c.posts || c.noPosts ? 3 : 2;
         ASSERT_EQ(screen->listView->getItems().size(), items);
-        EXPECT_EQ(shows(screen->listView->getItems().back(), "TA 还没有发送推特。。。"), c.noPosts);
+        EXPECT_EQ(shows(screen->listView->getItems().back(), "まだ投稿はありません"), c.noPosts);
         EXPECT_TRUE(screen->homePageReady);
     }
 }

@@ -164,7 +164,7 @@ TEST_F(MyPageTest, IdAlphabetCheck) {
     }
 }
 
-TEST_F(MyPageTest, TheIdFieldRefusesTextOutsideTheAlphabetAndTheSaveKeepsThePreviousId) {
+TEST_F(MyPageTest, TheIdFieldRefusesTextOutsideTheAlphabetKeepsItAndTheSaveKeepsThePreviousId) {
     struct Case {
         const char* text;
         bool accepted;
@@ -189,7 +189,7 @@ TEST_F(MyPageTest, TheIdFieldRefusesTextOutsideTheAlphabetAndTheSaveKeepsThePrev
             EXPECT_EQ(field(page, 1)->getText(), c.text);
         } else {
             EXPECT_EQ(page->profileEditId, "madoka_01");
-            EXPECT_EQ(field(page, 1)->getText(), "homu_homu");
+            EXPECT_EQ(field(page, 1)->getText(), c.text) << "the refused id stays to be corrected";
             EXPECT_EQ(topDialog(page), "DialogNormal");
             EXPECT_EQ(topDialogText(page), kRefusal);
             EXPECT_TRUE(logged("半角じゃない！"));

@@ -1,6 +1,6 @@
 // The reply bar played as a player plays it: the choice buttons, opening and closing
 // the panel (and the end of the tutorial), and each kind of pick with what it stores,
-// shows and leads to: the gauge effect, a block, and the endings by displayed gauge.
+// shows and leads to: the gauge effect, a block, and the endings by the stored gauge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -443,13 +443,14 @@ TEST_F(ReplyBarTest, GaugePickStoresTheReplyFliesItsEffectAndMovesTheGauge) {
         advance(0.1);
         EXPECT_EQ(takeEffects(), Effects{c.sound});
         EXPECT_FLOAT_EQ(layer->choicePanel->getPositionY(), 75) << "the pick closed the panel";
-        EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), 50);
+        // The move is saved with the reply line; the bar shows it once the effect lands.
+        EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), c.gauge);
+        EXPECT_FLOAT_EQ(layer->fireGaugeBar->getPercentage(), 50);
         EXPECT_NE(blocker(), nullptr);
 
         advance(0.5);  // reaches the gauge
         EXPECT_EQ(effectSprite(), nullptr);
         EXPECT_EQ(blocker(), nullptr);
-        EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), c.gauge);
         advance(0.5);
         EXPECT_FLOAT_EQ(layer->fireGaugeBar->getPercentage(), c.gauge);
     }
@@ -507,8 +508,9 @@ TEST_F(ReplyBarTest, EndingChoiceClearsBelowSixtyAndFlamesFromSixty) {
         SCOPED_TRACE("follower " + std::to_string(c.follower) + " at " + std::to_string(c.shown));
         freshStore();
         stage(c.follower, c.shown, c.screen);
-        // The stored value is ahead of the bar, on the other side of 60: the bar decides.
-        store->setFloatForKey(saveKey::followerFireGauge(c.follower), 100 - c.shown);
+        // The bar shows the other side of 60 (it would lag behind a move still flying):
+        // the gauge as stored decides.
+        layer->fireGaugeBar->setPercentage(100 - c.shown);
         pick(4, 0);
         char label[64];
         std::snprintf(label, sizeof label,

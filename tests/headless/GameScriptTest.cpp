@@ -169,7 +169,7 @@ TEST_F(GameScript, BadCommandsAnswerWithAnErrorAndTheRunGoesOnButFails) {
         {"tap nowhere", "no node \"nowhere\" in the scene"},
         {"wait-screen 15 1", "ID must be a whole number from 0 to 14: 15"},
         {"text hello", "no edit box has focus (tap one first)"},
-        {"key tab", "KEY must be return, backspace or escape: tab"},
+        {"key tab", "unknown KEY tab (help lists the keys)"},
         {"set reply_time1 int ten", "value for reply_time1 is not an int: ten"},
         {"get nothing_here", "unknown save key: nothing_here"},
         {"foreground 10", "the game is not in the background (background first)"},

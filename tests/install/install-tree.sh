@@ -18,19 +18,22 @@ fail() {
 }
 
 id=net.lumora_game.Lumora
-for f in bin/lumora share/lumora/res/settings.plist share/lumora/res/font.fnt \
-         share/lumora/res/LoadingScene.csb share/applications/$id.desktop \
+data=share/games/lumora
+for f in games/lumora $data/res/settings.plist $data/res/font.fnt \
+         $data/res/LoadingScene.csb share/applications/$id.desktop \
          share/metainfo/$id.metainfo.xml share/icons/hicolor/scalable/apps/$id.svg \
-         share/icons/hicolor/48x48/apps/$id.png; do
+         share/icons/hicolor/48x48/apps/$id.png share/man/man6/lumora.6.gz \
+         share/doc/lumora/copyright share/doc/lumora/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
 done
-[ -x "$prefix/bin/lumora" ] || fail "bin/lumora is not executable"
+[ -x "$prefix/games/lumora" ] || fail "games/lumora is not executable"
 
 # Everything outside the game's own data folder, one path a line.
-others=$(cd "$prefix" && find . -path ./share/lumora -prune -o ! -type d -print | sort)
-expected=$(printf '%s\n' ./bin/lumora ./share/applications/$id.desktop \
+others=$(cd "$prefix" && find . -path ./$data -prune -o ! -type d -print | sort)
+expected=$(printf '%s\n' ./games/lumora ./share/applications/$id.desktop \
   ./share/icons/hicolor/48x48/apps/$id.png ./share/icons/hicolor/scalable/apps/$id.svg \
-  ./share/metainfo/$id.metainfo.xml | sort)
+  ./share/metainfo/$id.metainfo.xml ./share/man/man6/lumora.6.gz \
+  ./share/doc/lumora/copyright ./share/doc/lumora/changelog.gz | sort)
 if [ "$others" != "$expected" ]; then
   fail "unexpected files are installed:"
   echo "$others" | grep -vxF "$expected" || true
@@ -41,7 +44,13 @@ size=$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/48x48/apps/$id.png" | t
 [ "$size" = " 0 0 0 48 0 0 0 48" ] || fail "the 48x48 icon measures$size"
 
 # The data the build made and the data installed are the same files.
-if ! diff -r "$build/res" "$prefix/share/lumora/res" >/dev/null; then
-  fail "share/lumora/res differs from the build's res/"
+if ! diff -r "$build/res" "$prefix/$data/res" >/dev/null; then
+  fail "$data/res differs from the build's res/"
+fi
+
+# The manual page is a page man can format without complaint.
+if command -v man >/dev/null 2>&1; then
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$prefix/share/man/man6/lumora.6.gz" 2>&1 >/dev/null)
+  [ -z "$warnings" ] || fail "the manual page has faults: $warnings"
 fi
 exit $status

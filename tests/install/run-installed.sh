@@ -1,6 +1,6 @@
 #!/bin/sh
 # Starts an installed game headless from outside the build tree, with a fresh HOME, and
-# checks that it finds its data under share/lumora (through the opening screen, which
+# checks that it finds its data under share/games/lumora (through the opening screen, which
 # needs the book, the layouts and the atlases), and that --data-dir still decides.
 # usage: run-installed.sh LUMORA_PROGRAM
 set -eu

@@ -71,6 +71,9 @@ TEST_F(AppDelegateTest, FirstLaunchSeedsTheGaugesAndShowsTheSplash) {
 
 TEST_F(AppDelegateTest, ALaunchAfterTheTutorialOnlyWithdrawsTheNotifications) {
     store->setBoolForKey(saveKey::kTutorialEnd, true);
+    for (int i = 0; i < 12; ++i) {
+        store->setStringForKey(saveKey::timeLine(i), "01/01070000000011767225600");
+    }
     store->setIntegerForKey(saveKey::kTimeLineIndex, 12);
     store->setFloatForKey(saveKey::followerFireGauge(1), 77);
     store->setIntegerForKey(saveKey::kPlayBgmId, 4);

@@ -30,7 +30,7 @@ class ConfigTest : public platformtest::TempDirTest {
     }
 
     std::string confFile(const std::string& content) {
-        const std::string path = file("lumora.conf");
+        std::string path = file("lumora.conf");
         writeFile(path, content);
         chmod(path.c_str(), 0600);
         return path;
@@ -65,6 +65,36 @@ TEST_F(ConfigTest, ReadsEveryKeyAroundCommentsAndBlankLines) {
     EXPECT_EQ(config.socialPageUrl, "https://social.example.net/lumora#top");
     EXPECT_EQ(config.storeWebHost, "shop.example.net:8443");
     EXPECT_EQ(config.analyticsFile, "/var/tmp/events.jsonl");
+}
+
+TEST_F(ConfigTest, AByteOrderMarkOpensTheFile) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string unset = Config().supportMail;
+    struct Case {
+        std::string content;
+        std::string mail;  // "": refused
+    };
+    const Case cases[] = {
+        {bom + "support_mail = help@example.net\n", "help@example.net"},
+        {bom + "# settings\r\nsupport_mail = help@example.net\r\n", "help@example.net"},
+        {bom + "\n", unset},
+        {bom, unset},
+        // Only at the very start: anywhere else it is part of the key.
+        {"# settings\n" + bom + "support_mail = help@example.net\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        Config config;
+        std::string error;
+        const bool loaded = Config::load(confFile(c.content), config, error);
+        if (c.mail.empty()) {
+            EXPECT_FALSE(loaded);
+            EXPECT_NE(error.find(":2: unknown key"), std::string::npos) << error;
+        } else {
+            ASSERT_TRUE(loaded) << error;
+            EXPECT_EQ(config.supportMail, c.mail);
+        }
+    }
 }
 
 TEST_F(ConfigTest, DefaultsHoldNoServerNoCredentialAndPlaceholders) {

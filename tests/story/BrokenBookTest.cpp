@@ -230,7 +230,7 @@ const BrokenBook kBrokenBooks[] = {
          // The answer to the first choice of follower 7's second-to-last set leads back
          // to its first set.
          const std::size_t last = list(b, "branch[6]").size() - 2;
-         const std::string choice = "branch[6][" + std::to_string(last) + "][0]";
+         std::string choice = "branch[6][" + std::to_string(last) + "][0]";
          const int reply = at(b, choice + ".reply_id").asInt();
          at(b, "branch_tmeet[6][" + std::to_string(reply) + "].branch_id") = Value(0);
          return choice;
@@ -246,10 +246,15 @@ const BrokenBook kBrokenBooks[] = {
      "can end without it"},
     {"DraftsNeverOffered",
      [](ValueMap& b) {
+         // Every answer that leads to the drafts leads past them instead, to the set
+         // the drafts' own answer offers.
+         const int drafted = storytest::at(b, "branch[5][9][0].reply_id").asInt();
+         const int past =
+             storytest::at(b, "branch_tmeet[5][" + std::to_string(drafted) + "].branch_id").asInt();
          for (auto& reply : list(b, "branch_tmeet[5]")) {
              auto& r = reply.asValueMap();
              if (r.count("branch_id") != 0 && r.at("branch_id").asInt() == 9) {
-                 r["branch_id"] = Value(10);
+                 r["branch_id"] = Value(past);
              }
          }
          return "branch[5][9]";

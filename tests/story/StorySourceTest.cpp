@@ -191,7 +191,7 @@ TEST(StorySource, LintIssuesPointAtTheSourceLine) {
     std::stringstream text;
     text << in.rdbuf();
     std::string source = text.str();
-    const std::string line = "  > かわいい！飲むのがもったいない";
+    const std::string line = "  > かわいい！ねこ？飲むのがもったいない";
     const std::size_t at = source.find(line);
     ASSERT_NE(at, std::string::npos);
     const int lineNumber =

@@ -52,6 +52,14 @@ if grep -q '"errors": 1' "$work/bad.json" && grep -q '"path": "app.PACKAGE_NAME"
 count=$(grep -l '^digraph follower' "$work"/graphs/follower*.dot 2>/dev/null | wc -l)
 if [ "$count" -eq 7 ]; then ok; else no "seven DOT graphs"; fi
 
+# Length: a row per follower and route, and the whole game's figure.
+"$bin/story-length" "$story" >"$work/length.out"
+if [ $? -eq 0 ] && grep -q '^ *1 .* kind ' "$work/length.out" &&
+   grep -q '^first way to the true ending' "$work/length.out"; then ok; else
+  no "the length report"; cat "$work/length.out"; fi
+"$bin/story-length" --speed fast "$story" >/dev/null 2>&1
+if [ $? -eq 2 ]; then ok; else no "a wrong reading speed exits 2"; fi
+
 "$bin/story-lint" >/dev/null 2>&1
 if [ $? -eq 2 ]; then ok; else no "a wrong command line exits 2"; fi
 

@@ -23,7 +23,7 @@ lumora=$1
 close_window=$2
 out=$3
 
-for tool in Xvfb xdotool import identify compare; do
+for tool in Xvfb xdotool xwininfo import identify compare; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "skipped: $tool is not installed (tools/install-deps installs it)"
     exit 77
@@ -45,6 +45,7 @@ readonly SECOND_ICON_X=320 SECOND_ICON_Y=820
 readonly PLAYER_NAME=window
 # The tap sound of every button on the way.
 readonly TAP_SOUND='I/sound: play:.*/se_tap\.'
+readonly CLOSE_SOUND='I/sound: play:.*/se_close\.'
 
 tmp=$(mktemp -d) || exit 1
 log=$tmp/game.log
@@ -80,7 +81,7 @@ fail() {
 }
 
 seen() { grep -aqE "$1" "$log"; }
-count() { grep -acE "$1" "$log"; }
+count() { grep -acE "$1" "$log" || true; }
 more_than() { [ "$(count "$1")" -gt "$2" ]; }
 game_running() { kill -0 "$game_pid" 2>/dev/null; }
 
@@ -239,6 +240,56 @@ differing=$(compare -metric AE "$out/opening.png" "$out/timeline.png" null: 2>&1
 awk -v d="$differing" -v n="$((win_width * win_height))" 'BEGIN { exit !(d + 0 > n / 10) }' ||
   fail "timeline.png hardly differs from opening.png ($differing pixels)"
 
+# The keyboard, through the window: Esc closes the first post's notice, F11 and Alt+Enter
+# switch full screen on and off.
+closes=$(count "$CLOSE_SOUND")
+xdotool key Escape
+wait_for_more() {  # wait_for_more REGEX COUNT SECONDS WHAT
+  local end=$((SECONDS + $3))
+  until [ "$(count "$1")" -gt "$2" ]; do
+    [ "$SECONDS" -le "$end" ] || fail "no $4 within $3 s"
+    sleep 0.1
+  done
+}
+wait_for_more "$CLOSE_SOUND" "$closes" 5 "notice closed by Esc"
+fullscreens=$(count 'I/Window: fullscreen on')
+xdotool key F11
+wait_for_more 'I/Window: fullscreen on' "$fullscreens" 5 "full screen after F11"
+windowed=$(count 'I/Window: fullscreen off')
+xdotool key alt+Return
+wait_for_more 'I/Window: fullscreen off' "$windowed" 5 "the window back after Alt+Enter"
+sleep 0.5
+screenshot keys
+
+# A second copy on the same save says so in a message box of its own and ends with
+# exit code 2; its OK button sits at the bottom centre of the box.
+"${game_env[@]}" "$lumora" --save-dir "$tmp/save" >"$tmp/second.out" 2>"$tmp/second.log" &
+second_pid=$!
+box=""
+end=$((SECONDS + 10))
+while [ -z "$box" ] && [ "$SECONDS" -le "$end" ]; do
+  kill -0 "$second_pid" 2>/dev/null || break
+  for w in $(xwininfo -root -children 2>/dev/null | awk '/"Lumora"/ {print $1}'); do
+    [ "$((w))" -ne "$wid" ] && box=$((w))
+  done
+  [ -n "$box" ] || sleep 0.2
+done
+[ -n "$box" ] || fail "the second copy showed no message box: $(cat "$tmp/second.log")"
+eval "$(xdotool getwindowgeometry --shell "$box" | grep -E '^(X|Y|WIDTH|HEIGHT)=[0-9]+$')"
+import -window "$box" "$out/second_copy.png" 2>/dev/null
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 27)) click 1
+end=$((SECONDS + 10))
+while kill -0 "$second_pid" 2>/dev/null; do
+  [ "$SECONDS" -le "$end" ] || fail "the second copy did not end after its message box"
+  sleep 0.1
+done
+wait "$second_pid"
+status=$?
+[ "$status" -eq 2 ] || fail "the second copy ended with exit code $status, not 2"
+grep -q "already running" "$tmp/second.log" || fail "the second copy did not say why"
+game_running || fail "the first copy ended when the second started"
+echo "a second copy was told and ended after $SECONDS s"
+
 # Close the window as its close button would; quitting runs the background sequence.
 "$close_window" "$wid" || fail "the window could not be asked to close"
 end=$((SECONDS + 20))
@@ -253,6 +304,15 @@ game_pid=""
 if seen '^E/'; then
   fail "the game logged errors: $(grep -a '^E/' "$log" | head -n 5)"
 fi
+
+# The window's place, kept for the next launch in the XDG state directory.
+placement="$tmp/home/.local/state/lumora/window.txt"
+[ -f "$placement" ] || fail "the window's size and place were not kept in $placement"
+grep -qE '^-?[0-9]+ -?[0-9]+ [0-9]+ [0-9]+$' "$placement" ||
+  fail "$placement does not hold \"x y width height\": $(cat "$placement")"
+read -r _ _ kept_width kept_height <"$placement"
+[ "$kept_width" -eq "$win_width" ] && [ "$kept_height" -eq "$win_height" ] ||
+  fail "kept ${kept_width}x$kept_height, the window was ${win_width}x$win_height"
 
 # What the windowed run left in the save store, read by the headless game.
 replies=$(printf '%s\n' 'get show_opening' 'get time_line0' 'get user_name' 'get user_icon' \

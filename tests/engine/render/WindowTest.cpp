@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
 
 #include "tests/engine/render/LogCapture.h"
 
@@ -98,10 +102,11 @@ class StandInWindowTest : public ::testing::Test {
         e.window.event = what;
         push(e);
     }
-    void pushKey(SDL_Keycode key, bool repeat = false) {
+    void pushKey(SDL_Keycode key, bool repeat = false, Uint16 mod = KMOD_NONE) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = key;
+        e.key.keysym.mod = mod;
         e.key.repeat = repeat ? 1 : 0;
         push(e);
     }
@@ -275,7 +280,7 @@ TEST_F(StandInWindowTest, MouseEventsCarryButtonAndPosition) {
     EXPECT_EQ(wheel.position, engine::Vec2(7, 9));
 }
 
-TEST_F(StandInWindowTest, KeysOfInterestAndF11SwitchesFullscreen) {
+TEST_F(StandInWindowTest, KeysOfInterestAreReportedAndFullscreenIsTheLoopsToSwitch) {
     pushKey(SDLK_a);  // not ours
     pushKey(SDLK_ESCAPE);
     pushKey(SDLK_BACKSPACE, /*repeat=*/true);
@@ -288,24 +293,39 @@ TEST_F(StandInWindowTest, KeysOfInterestAndF11SwitchesFullscreen) {
     EXPECT_EQ(enter.key, engine::WindowKey::Return);
     EXPECT_EQ(next().text, "none");
 
-    // A fullscreen switch also resizes the window; keys are what counts here.
-    auto keysAfterF11 = [&](bool repeat) {
-        pushKey(SDLK_F11, repeat);
-        int keys = 0;
-        for (WindowEvent e; window_->pollEvent(e);) {
-            if (e.type == WindowEventType::KeyDown) {
-                EXPECT_EQ(e.key, engine::WindowKey::F11);
-                ++keys;
-            }
-        }
-        return keys;
+    const std::pair<SDL_Keycode, engine::WindowKey> keys[] = {
+        {SDLK_SPACE, engine::WindowKey::Space},       {SDLK_UP, engine::WindowKey::Up},
+        {SDLK_DOWN, engine::WindowKey::Down},         {SDLK_LEFT, engine::WindowKey::Left},
+        {SDLK_RIGHT, engine::WindowKey::Right},       {SDLK_PAGEUP, engine::WindowKey::PageUp},
+        {SDLK_PAGEDOWN, engine::WindowKey::PageDown}, {SDLK_HOME, engine::WindowKey::Home},
+        {SDLK_END, engine::WindowKey::End},           {SDLK_1, engine::WindowKey::Digit1},
+        {SDLK_KP_2, engine::WindowKey::Digit2},       {SDLK_3, engine::WindowKey::Digit3},
     };
-    ASSERT_FALSE(window_->isFullscreen());
-    EXPECT_EQ(keysAfterF11(false), 1);
+    std::vector<engine::WindowKey> wanted, got;
+    for (const auto& [sdl, key] : keys) {
+        pushKey(sdl);
+        wanted.push_back(key);
+    }
+    for (WindowEvent e; window_->pollEvent(e);) {
+        if (e.type == WindowEventType::KeyDown)
+            got.push_back(e.key);
+    }
+    EXPECT_EQ(got, wanted);
+
+    // F11 and Alt+Enter are keys like the others here: the frame loop switches the
+    // window for them (once; a held key repeats and is left alone). Switching here too
+    // would undo the loop's switch.
+    pushKey(SDLK_F11);
+    pushKey(SDLK_RETURN, false, KMOD_LALT);
+    WindowEvent f11 = next(), altEnter = next();
+    EXPECT_EQ(f11.key, engine::WindowKey::F11);
+    EXPECT_TRUE(altEnter.alt);
+    EXPECT_EQ(altEnter.key, engine::WindowKey::Return);
+    EXPECT_FALSE(enter.alt);
+    EXPECT_FALSE(window_->isFullscreen()) << "reporting a key switches nothing";
+    window_->toggleFullscreen();
     EXPECT_TRUE(window_->isFullscreen());
-    EXPECT_EQ(keysAfterF11(true), 0) << "a held F11 must not flip the window back and forth";
-    EXPECT_TRUE(window_->isFullscreen());
-    EXPECT_EQ(keysAfterF11(false), 1);
+    window_->toggleFullscreen();
     EXPECT_FALSE(window_->isFullscreen());
 }
 
@@ -337,6 +357,54 @@ TEST_F(StandInWindowTest, TextInputIsOffUntilAskedAndCompositionsArriveWhole) {
 
     window_->stopTextInput();
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(WindowPlacementTest, APlaceOffEveryDisplayIsNotRestored) {
+    const std::vector<engine::Rect> displays = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    struct Case {
+        engine::WindowPlacement place;
+        bool shown;
+    } const cases[] = {
+        {{100, 50, 500, 900}, true},    {{2000, 100, 500, 900}, true},  // the second display
+        {{3300, 100, 500, 900}, false},  // right of both (a display since unplugged)
+        {{100, -200, 500, 900}, false},  // title bar above the top
+        {{-480, 10, 500, 900}, true},    // mostly off the left, its right end grabbable
+        {{100, 1070, 500, 900}, true},   // the top 10 units still show
+        {{100, 1080, 500, 900}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.place.x) + "," + std::to_string(c.place.y));
+        EXPECT_EQ(engine::isOnAnyDisplay(c.place, displays), c.shown);
+    }
+    EXPECT_FALSE(engine::isOnAnyDisplay({0, 0, 500, 900}, {})) << "no display at all";
+}
+
+TEST(WindowPlacementTest, ThePlaceIsWrittenAndReadBackAndABrokenFileIsNamed) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("lumora-placement-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    const std::filesystem::path file = dir / "lumora" / "window.txt";
+    std::string error;
+    EXPECT_FALSE(engine::readWindowPlacement(file, error).has_value());
+    EXPECT_EQ(error, "") << "never saved is no error";
+    ASSERT_TRUE(engine::writeWindowPlacement(file, {-20, 35, 480, 852}, error)) << error;
+    const std::optional<engine::WindowPlacement> back = engine::readWindowPlacement(file, error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(back->x, -20);
+    EXPECT_EQ(back->y, 35);
+    EXPECT_EQ(back->width, 480);
+    EXPECT_EQ(back->height, 852);
+    for (const char* broken : {"10 20 0 852\n", "10 20 480\n", "a b c d\n", "1 2 3 4 5\n"}) {
+        std::ofstream(file, std::ios::trunc) << broken;
+        error.clear();
+        EXPECT_FALSE(engine::readWindowPlacement(file, error).has_value()) << broken;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -81,9 +81,15 @@ TEST_F(StoreRecoveryTest, BadFilesAreKeptAsideAndAFreshStoreStarts) {
         {"garbage", "not a database"},
         {"garbage-after-header", "malformed"},
         {"other-app-schema", "wrong schema: no table kv (found prefs)"},
-        {"kv-with-other-columns", "wrong schema: table kv has columns (id, data)"},
+        {"kv-with-other-columns",
+         "wrong schema: table kv has columns (id INTEGER PRIMARY KEY, data BLOB)"},
         {"kv-without-primary-key", "wrong schema"},
         {"kv-is-a-view", "kv is a view"},
+        // The right names with other declared types: a TEXT value column turns every
+        // number into text (no row would load); an INTEGER key refuses every key.
+        {"kv-value-declared-text", "(key TEXT PRIMARY KEY, type INTEGER, value TEXT)"},
+        {"kv-key-declared-integer", "(key INTEGER PRIMARY KEY, type INTEGER, value)"},
+        {"kv-type-declared-text", "(key TEXT PRIMARY KEY, type TEXT, value)"},
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,6 +118,19 @@ TEST_F(StoreRecoveryTest, BadFilesAreKeptAsideAndAFreshStoreStarts) {
             storetest::execSql(dbPath(),
                                "CREATE TABLE kv (key TEXT, type INTEGER, value);"
                                "INSERT INTO kv VALUES ('a', 1, 1);");
+        } else if (name == "kv-value-declared-text") {
+            storetest::execSql(dbPath(),
+                               "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER "
+                               "NOT NULL, value TEXT) WITHOUT ROWID;"
+                               "INSERT INTO kv VALUES ('time_line_index', 1, 123);");
+        } else if (name == "kv-key-declared-integer") {
+            storetest::execSql(dbPath(),
+                               "CREATE TABLE kv (key INTEGER PRIMARY KEY, type INTEGER, value);"
+                               "INSERT INTO kv VALUES (1, 1, 123);");
+        } else if (name == "kv-type-declared-text") {
+            storetest::execSql(dbPath(),
+                               "CREATE TABLE kv (key TEXT PRIMARY KEY, type TEXT, value);"
+                               "INSERT INTO kv VALUES ('a', '1', 1);");
         } else if (name == "kv-is-a-view") {
             storetest::execSql(dbPath(),
                                "CREATE VIEW kv AS SELECT 'a' AS key, 1 AS type, 2 AS value;");
@@ -201,12 +220,14 @@ class NoFreeDescriptors {
     rlimit saved_{};
 };
 
-// Running out of descriptors says nothing about the file: it must stay where it is.
-TEST_F(StoreRecoveryTest, AGoodFileThatCannotBeOpenedForNowStaysInPlace) {
+// Running out of descriptors says nothing about the file: it must stay where it is,
+// and what the store holds meanwhile (a fresh game) must never be written over it.
+TEST_F(StoreRecoveryTest, AGoodFileThatCannotBeOpenedForNowIsNeverWrittenOver) {
     {
         KeyValueStore store(dbPath());
         store.setIntegerForKey("progress", 7);
     }
+    const std::string original = readFile(dbPath());
     std::unique_ptr<KeyValueStore> store;
     {
         NoFreeDescriptors limit;
@@ -215,16 +236,75 @@ TEST_F(StoreRecoveryTest, AGoodFileThatCannotBeOpenedForNowStaysInPlace) {
     const engine::StoreOpenReport report = store->openReport();
     EXPECT_FALSE(report.available);
     EXPECT_FALSE(report.recovered);
+    EXPECT_TRUE(report.unreadable);
+    EXPECT_TRUE(store->isSealed());
     EXPECT_THAT(report.error, HasSubstr(dbPath()));
     EXPECT_FALSE(fileExists(keptPath()));
 
+    // Descriptors are back, but the store never took its values from the file: its
+    // flushes, checkpoints and last flush leave the file alone.
+    store->setIntegerForKey("progress", 0);
     store->setIntegerForKey("day", 2);
-    EXPECT_TRUE(store->flush());  // descriptors are back: opens, merges, writes
+    EXPECT_FALSE(store->flush());
+    EXPECT_FALSE(store->checkpoint());
+    EXPECT_EQ(store->getIntegerForKey("day"), 2) << "the session goes on in memory";
+
+    // A retry before anything was built on it reads the player's save.
+    EXPECT_TRUE(store->retryOpen());
+    EXPECT_FALSE(store->isSealed());
     EXPECT_EQ(store->getIntegerForKey("progress"), 7);
+    EXPECT_FALSE(store->hasKey("day"));
     store.reset();
     KeyValueStore reopened(dbPath());
     EXPECT_EQ(reopened.getIntegerForKey("progress"), 7);
-    EXPECT_EQ(reopened.getIntegerForKey("day"), 2);
+    EXPECT_FALSE(reopened.hasKey("day"));
+}
+
+// Sidecars the store cannot use, and a save directory it may not read: the file is
+// there (or may be), so the store is sealed and the file is left byte for byte.
+TEST_F(StoreRecoveryTest, ASaveThatCannotBeReadIsLeftByteForByte) {
+    struct Case {
+        const char* name;
+        bool needsNonRoot;
+    };
+    const Case cases[] = {{"wal-is-a-directory", false},
+                          {"wal-not-readable", true},
+                          {"directory-not-searchable", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && geteuid() == 0)
+            continue;  // permissions do not bind root
+        std::filesystem::remove_all(dir());
+        std::filesystem::create_directories(dir());
+        {
+            KeyValueStore store(dbPath());
+            store.setIntegerForKey("time_line_index", 123);
+            ASSERT_TRUE(store.flush());
+        }
+        const std::string name = c.name;
+        if (name == "wal-is-a-directory") {
+            std::filesystem::create_directories(dbPath() + "-wal");
+        } else if (name == "wal-not-readable") {
+            writeFile(dbPath() + "-wal", "");
+            std::filesystem::permissions(dbPath() + "-wal", std::filesystem::perms::none);
+        }
+        const std::string original = readFile(dbPath());
+        if (name == "directory-not-searchable")
+            std::filesystem::permissions(dir(), std::filesystem::perms::owner_write);
+        {
+            KeyValueStore store(dbPath());
+            EXPECT_TRUE(store.isSealed());
+            EXPECT_TRUE(store.openReport().unreadable);
+            store.setIntegerForKey("time_line_index", 1);
+            EXPECT_FALSE(store.flush());
+        }
+        std::filesystem::permissions(dir(), std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(dbPath() + "-wal");
+        EXPECT_TRUE(readFile(dbPath()) == original);
+        EXPECT_FALSE(fileExists(keptPath()));
+        KeyValueStore after(dbPath());
+        EXPECT_EQ(after.getIntegerForKey("time_line_index"), 123);
+    }
 }
 
 TEST_F(StoreRecoveryTest, RowsThatDoNotFitTheirTypeAreSkippedAndLeftInTheFile) {
@@ -562,10 +642,10 @@ TEST_F(StoreRecoveryTest, AFileThatCanOnlyBeReadIsReadAndWrittenOnceItCanBe) {
     }
 }
 
-// The store holds its file while open. A second store on the same file (a second copy
-// of the game) runs in memory, and its first flush after the first store closed writes
-// what it holds, merged with the file.
-TEST_F(StoreRecoveryTest, ASecondStoreOnAnOpenFileWaitsForTheFirstToClose) {
+// The store holds its file while open. A second store on the same file (another
+// program holding it) is sealed: it keeps its values in memory, and even after the
+// first one closed it never writes them over the first one's file.
+TEST_F(StoreRecoveryTest, ASecondStoreOnAnOpenFileNeverWritesOverIt) {
     auto first = std::make_unique<KeyValueStore>(dbPath());
     first->setIntegerForKey("first", 1);
     ASSERT_TRUE(first->flush());
@@ -573,7 +653,9 @@ TEST_F(StoreRecoveryTest, ASecondStoreOnAnOpenFileWaitsForTheFirstToClose) {
     KeyValueStore second(dbPath());
     EXPECT_FALSE(second.openReport().available);
     EXPECT_FALSE(second.openReport().recovered);
+    EXPECT_TRUE(second.isSealed());
     EXPECT_THAT(second.openReport().error, HasSubstr("locked"));
+    second.setIntegerForKey("first", 0);
     second.setIntegerForKey("second", 2);
     EXPECT_FALSE(second.flush());
 
@@ -581,11 +663,16 @@ TEST_F(StoreRecoveryTest, ASecondStoreOnAnOpenFileWaitsForTheFirstToClose) {
     EXPECT_TRUE(first->flush());  // unaffected by the second
     first.reset();
 
-    EXPECT_TRUE(second.flush());
-    EXPECT_EQ(second.getIntegerForKey("first"), 10);
-    EXPECT_EQ(second.getIntegerForKey("second"), 2);
-    EXPECT_TRUE(fileExists(dbPath()));
+    EXPECT_FALSE(second.flush());
     EXPECT_FALSE(fileExists(keptPath()));
+    {
+        KeyValueStore reader(dbPath());
+        EXPECT_EQ(reader.getIntegerForKey("first"), 10);
+        EXPECT_FALSE(reader.hasKey("second"));
+    }
+    EXPECT_TRUE(second.retryOpen());
+    EXPECT_EQ(second.getIntegerForKey("first"), 10);
+    EXPECT_FALSE(second.hasKey("second"));
 }
 
 }  // namespace

@@ -194,6 +194,20 @@ TEST_F(EditBoxTest, EscapeEndsEditingWithoutSubmitting) {
     EXPECT_EQ(delegate.calls, (Calls{"changed:名", "ended"}));
 }
 
+TEST_F(EditBoxTest, EndingTheEditingKeepsWhatTheBoxShowed) {
+    // A tap elsewhere (a button pressed mid-word) confirms the open composition, cut to
+    // the maximum length as typing is; the shown length counts the composition.
+    focus();
+    box->handleTextEvent(textInput("東京"));
+    box->handleTextEvent(composition("特許許可聞く", 6));
+    EXPECT_EQ(box->getShownLength(), 8u) << "one past the limit, before it is cut";
+    tap({320, 200});
+    EXPECT_FALSE(box->isEditing());
+    EXPECT_EQ(box->getText(), "東京特許許可聞");
+    EXPECT_EQ(box->getComposition(), "");
+    EXPECT_EQ(delegate.calls, (Calls{"changed:東京", "changed:東京特許許可聞", "ended"}));
+}
+
 TEST_F(EditBoxTest, LeavingTheSceneEndsEditingQuietly) {
     focus();
     box->removeFromParent();
