@@ -22,6 +22,9 @@ EM_JS(void, lumoraScheduleNotice, (int id, const char* text, int delaySeconds), 
 EM_JS(void, lumoraCancelNotice, (int id), {
     if (Module.lumoraHost) Module.lumoraHost.cancelNotice(id);
 });
+EM_JS(void, lumoraAskNoticePermission, (), {
+    if (Module.lumoraHost) Module.lumoraHost.askNotificationPermission();
+});
 EM_JS(void, lumoraOpenTab, (const char* url), {
     if (Module.lumoraHost) Module.lumoraHost.openTab(UTF8ToString(url));
 });
@@ -46,6 +49,10 @@ void WebHost::showLocalNotification(const std::string& text, int delaySeconds, i
 
 void WebHost::cancelLocalNotification(int id) {
     lumoraCancelNotice(id);
+}
+
+void WebHost::askNotificationPermission() {
+    lumoraAskNoticePermission();
 }
 
 int WebHost::getApiLevel() {

@@ -26,6 +26,7 @@ class WebHost : public Host {
 
     void showLocalNotification(const std::string& text, int delaySeconds, int id) override;
     void cancelLocalNotification(int id) override;
+    void askNotificationPermission() override;
     int getApiLevel() override;
     void showOpenUrl(const std::string& url) override;
     void showOpenMail(const std::string& address, const std::string& subject) override;

@@ -84,7 +84,9 @@ async function tap(page, nodePath, seconds = 20, byText = false) {
   await page.waitForTimeout(300);
 }
 
+// A screenshot once the screen has settled (a screen change fades over about a second).
 async function shot(page, name) {
+  await page.waitForTimeout(1200);
   fs.mkdirSync(shots, { recursive: true });
   const file = path.join(shots, name + '.png');
   await page.screenshot({ path: file });
@@ -116,5 +118,22 @@ async function hideFor(page, ms) {
   await page.waitForTimeout(300);
 }
 
-module.exports = { serve, launchPhone, tempProfile, watchLog, locate, waitFor, tap, shot,
+// From the timeline's first notice to the end of the tutorial: the first conversation,
+// its profile card and gauge pages, the reply bar opened (which ends the tutorial),
+// and back to the timeline.
+async function finishTutorial(page, onReply = async () => {}) {
+  await tap(page, 'DialogTmeetNotice/bg/spriteDialog/btnClose', 15);
+  await tap(page, firstTmeetLine(1), 10, true);
+  await waitFor(page, '@TmReplyScene', 10);
+  for (const dialog of ['DialogProfile', 'DialogTutorial00', 'DialogTutorial01']) {
+    await tap(page, dialog + '/bg/spriteDialog/btnClose', 10);
+  }
+  await onReply();
+  await tap(page, 'btnOpen', 10);
+  await page.waitForTimeout(500);
+  await tap(page, 'Header/spriteHead/spriteBack/btnBack', 10);
+  await waitFor(page, '@TmTimeLineScene', 10);
+}
+
+module.exports = { finishTutorial, serve, launchPhone, tempProfile, watchLog, locate, waitFor, tap, shot,
   firstTmeetLine, hideFor, site };

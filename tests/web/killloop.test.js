@@ -9,7 +9,6 @@ const fs = require('node:fs');
 const b = require('./browser');
 
 const KILLS = Number(process.env.LUMORA_WEB_KILLS || 6);
-const TABS = ['btnTalk', 'btnNews', 'btnMail', 'btnMypage', 'btnTimeline'];
 
 test(`the kill loop: ${KILLS} tabs closed at random moments`, async (t) => {
   const server = await b.serve();
@@ -17,13 +16,13 @@ test(`the kill loop: ${KILLS} tabs closed at random moments`, async (t) => {
   const context = await b.launchPhone(profile);
   t.after(async () => { await context.close(); server.stop(); fs.rmSync(profile, { recursive: true, force: true }); });
 
-  // A player past the opening and the first tutorial dialog.
+  // A player past the opening and the tutorial.
   let page = context.pages()[0] || await context.newPage();
   await page.goto(server.url);
   await b.tap(page, 'btnOk', 30);
   await b.tap(page, 'ProfileLayer/bg/btnOk', 10);
   await b.tap(page, 'btnStart', 30);
-  await b.tap(page, 'DialogTmeetNotice/bg/spriteDialog/btnClose', 15);
+  await b.finishTutorial(page);
   await page.waitForFunction(() => !Module.lumoraSave.syncing && Module.lumoraSave.persisted > 0);
   await page.close();
 
@@ -36,19 +35,22 @@ test(`the kill loop: ${KILLS} tabs closed at random moments`, async (t) => {
     page = await context.newPage();
     const log = b.watchLog(page);
     await page.goto(server.url);
-    await b.waitFor(page, 'spriteMenu/btnTimeline', 30);
+    await b.waitFor(page, '@TmTimeLineScene', 30);
     const opened = log.map((l) => /save store \/save\/save\.db open with (\d+) keys/.exec(l)).find(Boolean);
     assert.ok(opened, 'the save opened: ' + log.join('\n'));
     assert.ok(!log.some((l) => /damaged|unavailable/.test(l)), `kill ${kill - 1} damaged the save:\n` + log.join('\n'));
     assert.equal(await b.locate(page, '@OpeningScene'), null, 'back to the opening after a kill');
     if (kill > 1) survived++;
 
-    // Screen changes, then the tab closed at a random moment within the next one.
+    // Screen changes (into the first conversation and back), then the tab closed at a
+    // random moment within the next one.
     const changes = 1 + Math.floor(random() * 3);
     for (let i = 0; i < changes; i++) {
-      const where = await b.waitFor(page, 'spriteMenu/' + TABS[Math.floor(random() * TABS.length)], 10);
+      const inConversation = (await b.locate(page, '@TmReplyScene')) !== null;
+      const where = inConversation ? await b.waitFor(page, 'Header/spriteHead/spriteBack/btnBack', 10)
+        : await b.waitFor(page, b.firstTmeetLine(1), 10, true);
       await page.touchscreen.tap(where.x, where.y);
-      await page.waitForTimeout(100 + random() * 600);
+      await page.waitForTimeout(i + 1 < changes ? 1500 : random() * 1200);
     }
     await page.close({ runBeforeUnload: false });
   }
@@ -56,7 +58,7 @@ test(`the kill loop: ${KILLS} tabs closed at random moments`, async (t) => {
   page = await context.newPage();
   const log = b.watchLog(page);
   await page.goto(server.url);
-  await b.waitFor(page, 'spriteMenu/btnTimeline', 30);
+  await b.waitFor(page, '@TmTimeLineScene', 30);
   assert.ok(!log.some((l) => /damaged|unavailable/.test(l)), log.join('\n'));
   survived++;
   t.diagnostic(`kills tried ${KILLS}, survived ${survived}`);

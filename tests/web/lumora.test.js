@@ -58,15 +58,9 @@ test('the game in a phone browser', async (t) => {
     }, NAME, { timeout: 5000 });
   });
 
-  await t.test('the tutorial into the first conversation', async () => {
-    await b.tap(page, 'DialogTmeetNotice/bg/spriteDialog/btnClose', 10);
+  await t.test('the tutorial into the first conversation and back', async () => {
     await b.shot(page, 'web-timeline');
-    await b.tap(page, b.firstTmeetLine(1), 10, true);
-    await b.waitFor(page, '@TmReplyScene', 10);
-    for (const dialog of ['DialogProfile', 'DialogTutorial00', 'DialogTutorial01']) {
-      await b.tap(page, dialog + '/bg/spriteDialog/btnClose', 10);
-    }
-    await b.shot(page, 'web-reply');
+    await b.finishTutorial(page, () => b.shot(page, 'web-reply'));
   });
 
   await t.test('a reload continues where the player was', async () => {
