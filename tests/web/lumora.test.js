@@ -85,6 +85,22 @@ test('the game in a phone browser', async (t) => {
       'no frame drawn while hidden: ' + lines.join('\n'));
   });
 
+  await t.test('turned to landscape, the canvas follows, letterboxed', async () => {
+    const before = log.length;
+    await page.setViewportSize({ width: 844, height: 390 });
+    await page.waitForTimeout(800);
+    const canvas = await page.evaluate(() => ({
+      css: Module.canvas.getBoundingClientRect().toJSON(), width: Module.canvas.width, height: Module.canvas.height }));
+    assert.ok(canvas.css.width <= canvas.css.height * 640 / 1136 + 1, JSON.stringify(canvas));
+    assert.ok(canvas.css.x > 0, 'centred between bars');
+    assert.equal(canvas.height, Math.round(canvas.css.height * 3), 'drawn at the pixel ratio');
+    await b.shot(page, 'web-landscape');
+    await page.setViewportSize({ width: 390, height: 844 });
+    await page.waitForTimeout(800);
+    assert.equal(await page.evaluate(() => Module.canvas.width), 1170);
+    assert.ok(log.length >= before);
+  });
+
   await t.test('an offline start through the service worker', async () => {
     await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null,
       null, { timeout: 15000 }).catch(() => page.reload());
