@@ -52,6 +52,9 @@ constexpr const char* kFont = "res/font.fnt";
 constexpr int kZBar = 10;
 constexpr int kZEffect = 11;
 constexpr int kZBlocker = 110;
+// Under the bar and the header: a tap beside the open choices closes them.
+constexpr int kZTrayCloser = 9;
+constexpr const char* kTrayCloserName = "trayCloser";
 constexpr int kBarAnimationTag = 2003;  // action tag of the panel's show / hide
 
 constexpr int kSeTap = 20;
@@ -102,6 +105,7 @@ void withdrawVideoOffer(Common& layer) {
     if (movie->getPositionY() < kMovieHiddenBelow) {
         movie->setPositionY(movie->getPositionY() + kMovieRaise);
     }
+    layer.makeRoomForVideoOffer(false);
 }
 
 // Offers the header's video with the configured chance (fallback when it is
@@ -182,6 +186,21 @@ void movePanel(Common& layer, bool open) {
         layer.replyBar->runAction(std::move(timeline));
         animation->play(open ? "show" : "hide", false);
     }
+    layer.removeChildByName(kTrayCloserName);
+    if (open) {
+        auto closer = engine::ui::Layout::create();
+        closer->setTouchEnabled(true);
+        closer->setAnchorPoint({0, 0});
+        closer->setContentSize(winSize());
+        closer->setHeightFollow(Node::HeightFollow::Stretch);
+        Common* self = &layer;
+        closer->addClickEventListener([self](Widget*) {
+            if (panelOpen(*self)) {
+                movePanel(*self, false);
+            }
+        });
+        layer.addChild(std::move(closer), kZTrayCloser, kTrayCloserName);
+    }
     engine::ui::ListView* list = layer.listView;
     if (list == nullptr || layer.listContentHeight <= layer.listViewHeight - kListShiftMax) {
         return;
@@ -208,13 +227,18 @@ void onOpenPressed(Common& layer) {
     }
 }
 
-// A full-window panel that takes every touch while a pick plays out.
-void addTouchBlocker(Common& layer) {
+// A panel that takes every touch while a pick plays out. headerFree leaves the header
+// out of it, so that its back button still works (the pick's outcome is stored by then).
+void addTouchBlocker(Common& layer, bool headerFree) {
     auto blocker = engine::ui::Layout::create();
     blocker->setTouchEnabled(true);
     blocker->setAnchorPoint({0, 0});
     blocker->setPosition(0, 0);
-    blocker->setContentSize(winSize());
+    engine::Size size = winSize();
+    if (headerFree) {
+        size.height -= screenBars::kHeaderHeight;
+    }
+    blocker->setContentSize(size);
     blocker->setHeightFollow(engine::Node::HeightFollow::Stretch);
     layer.addChild(std::move(blocker), kZBlocker, nodeTag::kTouchBlocker);
 }
@@ -273,9 +297,12 @@ void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
     sprite->setPosition(win.width * 0.5f, win.height * 0.5f + 50);
     sprite->setScale(0.5f);
     engine::Vec2 target = sprite->getPosition();
-    if (const Node* gauge = layer.getChildByTag(nodeTag::kFireGauge)) {
-        const engine::Size size = gauge->getContentSize();
-        target = gauge->getPosition() - engine::Vec2(size.width * 0.5f, size.height * 0.5f);
+    if (layer.fireGaugeBar != nullptr && layer.fireGaugeBar->getParent() != nullptr) {
+        // The mark flies to where the fill ends now, in the layer's space.
+        const Node* track = layer.fireGaugeBar->getParent();
+        const engine::Size size = track->getContentSize();
+        const float end = size.width * layer.fireGaugeBar->getPercentage() / 100.0f;
+        target = layer.convertToNodeSpace(track->convertToWorldSpace({end, size.height * 0.5f}));
     }
     engine::Sprite* flying = layer.addChild(std::move(sprite), kZEffect);
     Common* self = &layer;
@@ -366,7 +393,10 @@ struct Pick {
 void onChoicePicked(Common& layer, const Pick& pick, Widget* pressed) {
     Sounds::playSE(kSeTap);
     withdrawVideoOffer(layer);
-    addTouchBlocker(layer);
+    const ValueMap& choice = (*pick.choices)[static_cast<std::size_t>(pick.index)].asValueMap();
+    // An ordinary reply only animates its gauge change (stored with it): the player may
+    // leave meanwhile. A block or an end keeps the whole window until its dialog comes.
+    addTouchBlocker(layer, choice.count("block") == 0 && choice.count("end") == 0);
     for (Button* button : pick.buttons) {
         button->setEnabled(false);
     }
@@ -377,7 +407,6 @@ void onChoicePicked(Common& layer, const Pick& pick, Widget* pressed) {
     }
 
     const int f = currentFollower();
-    const ValueMap& choice = (*pick.choices)[static_cast<std::size_t>(pick.index)].asValueMap();
     const exchange::Pick picked =
         exchange::pick(*layer.store, layer.settings, f, pick.set, pick.index, choice,
                        calendar::getDateString(), now());
@@ -520,4 +549,8 @@ int Common::getRamdomFollowerId() const {
 
 int Common::getRamdomMobFollowerId() const {
     return releaseRules::randomMobFollowerId(*store);
+}
+
+bool Common::isChoicePanelOpen() const {
+    return panelOpen(*this);
 }

@@ -1,5 +1,9 @@
 #include "game/Exchange.h"
 
+#include <cstdio>
+#include <initializer_list>
+#include <optional>
+
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/BookPaths.h"
@@ -105,7 +109,178 @@ Outcome flame(engine::KeyValueStore& store, const engine::ValueMap& book, int fo
     return Outcome::Flamed;
 }
 
+using bookPaths::atOrLog;
+using bookPaths::fieldOrLog;
+
+// The special group an answer (branch_tmeet[f-1][r]) posts to the timeline, if any.
+struct SpecialGroup {
+    int group = 0;
+    int count = 0;
+};
+std::optional<SpecialGroup> specialGroupOf(const engine::Value* answer, int f, int r) {
+    const engine::Value* group = bookPaths::member(answer, "special_id");
+    if (group == nullptr) {
+        return std::nullopt;
+    }
+    const engine::Value* count = fieldOrLog(answer, "special_count", "branch_tmeet", {f - 1, r},
+                                            "its special tmeets are left alone");
+    if (count == nullptr) {
+        return std::nullopt;
+    }
+    return SpecialGroup{group->asInt(), count->asInt()};
+}
+
+// The withdrawal of an answer's special tmeets looks no further back than this many
+// visible timeline entries.
+constexpr int kWithdrawalReach = 30;
+
+// Withdraws (view flag 0) the newest timeline entry of special_tmeet[f-1][group][j]
+// posted by follower f, looking no further back than the newest 30 visible entries
+// (and the hidden ones among them).
+void withdrawSpecialTmeet(engine::KeyValueStore& store, const engine::ValueMap& book, int f,
+                          int group, int j) {
+    char number[32];
+    std::snprintf(number, sizeof number, "%02d%02d%02d%03d", f, record::kClassSpecialTmeet, group,
+                  j);
+    int visible = 0;
+    for (int i = record::timeLineCount(store) - 1; i >= 0 && visible < kWithdrawalReach; --i) {
+        const std::string key = saveKey::timeLine(i);
+        std::string entry = store.getStringForKey(key, "");
+        // The tmeet number names the follower too.
+        if (record::getTmeetNo(entry) == number && entry.size() > record::kViewOffset) {
+            entry[record::kViewOffset] = '0';
+            store.setStringForKey(key, entry);
+            return;
+        }
+        if (!isLumora(store, book, entry) &&
+            !store.getBoolForKey(saveKey::followerBlock(record::getCharaId(entry)), false) &&
+            record::isAfterFollowerReset(store, entry)) {
+            ++visible;
+        }
+    }
+}
+
 }  // namespace
+
+Answer deliverAnswer(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
+                     const std::string& date, long long now) {
+    Answer out;
+    const int f = follower;
+    const int count = record::replyLineCount(store, f);
+    const std::string last =
+        count > 0 ? store.getStringForKey(saveKey::replyLine(f, count - 1), "") : "";
+    if (record::getClassId(last) != record::kClassPlayerReply) {
+        engine::logError(
+            "reply", "follower %d has no reply of the player to answer (%d reply lines)", f, count);
+        return out;
+    }
+    const int set = record::getBranchId(last);
+    const int index = record::getTmeetIndex(last);
+    const char* noAnswer = "the answer cannot be delivered";
+    const engine::Value* picked = atOrLog(book, "branch", {f - 1, set, index}, noAnswer);
+    const engine::Value* replyId =
+        fieldOrLog(picked, "reply_id", "branch", {f - 1, set, index}, noAnswer);
+    if (replyId == nullptr) {
+        return out;
+    }
+    const int r = replyId->asInt();
+    const engine::Value* answer = atOrLog(book, "branch_tmeet", {f - 1, r}, noAnswer);
+    if (answer == nullptr) {
+        return out;
+    }
+    const engine::Value* block = bookPaths::member(picked, "block");
+    out.blocks = block != nullptr && block->asBool();
+    out.offersChoices = block == nullptr;
+    out.replyId = r;
+    out.line = record::build(date, f, record::kClassBranchTmeet, 0, r, 1, now);
+    record::appendReplyLine(store, f, out.line);
+    if (const std::optional<SpecialGroup> special = specialGroupOf(answer, f, r)) {
+        for (int j = 0; j < special->count; ++j) {
+            record::appendTimeLine(store, record::build(date, f, record::kClassSpecialTmeet,
+                                                        special->group, j, 1, now));
+        }
+        raiseTimelineBadges(store);
+    }
+    store.flush();
+    out.delivered = true;
+    return out;
+}
+
+Undo undoLastExchange(engine::KeyValueStore& store, const engine::ValueMap& book, int follower) {
+    Undo out;
+    const int f = follower;
+    const int count = record::replyLineCount(store, f);
+    const std::string last =
+        count > 0 ? store.getStringForKey(saveKey::replyLine(f, count - 1), "") : "";
+    const bool answered = record::getClassId(last) != record::kClassPlayerReply;
+    const int kept = count - (answered ? 2 : 1);
+    // Line 0 is the follower's opening message, which always stays.
+    if (kept < 1) {
+        engine::logError("reply", "follower %d has no exchange to undo (%d reply lines)", f, count);
+        return out;
+    }
+    if (answered) {
+        const int r = record::getTmeetIndex(last);
+        const engine::Value* answer =
+            atOrLog(book, "branch_tmeet", {f - 1, r}, "its special tmeets stay posted");
+        if (const std::optional<SpecialGroup> special = specialGroupOf(answer, f, r)) {
+            for (int j = 0; j < special->count; ++j) {
+                withdrawSpecialTmeet(store, book, f, special->group, j);
+            }
+        }
+    }
+    store.setIntegerForKey(saveKey::replyLineIndex(f), kept);
+    store.setBoolForKey(saveKey::followerBlock(f), false);
+    store.flush();
+    out.undone = true;
+    out.kept = kept;
+    out.lastReplyId =
+        record::getTmeetIndex(store.getStringForKey(saveKey::replyLine(f, kept - 1), ""));
+    return out;
+}
+
+void restart(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
+             long long now) {
+    const int f = follower;
+    store.setBoolForKey(saveKey::followerBlock(f), false);
+    store.setBoolForKey(saveKey::followerClearNow(f), false);
+    store.setBoolForKey(saveKey::followerFireNow(f), false);
+    if (const engine::Value* gauge =
+            atOrLog(book, "gauge", {f - 1}, "the fire gauge keeps its value")) {
+        store.setFloatForKey(saveKey::followerFireGauge(f), gauge->asFloat());
+    }
+    const int count = record::replyLineCount(store, f);
+    for (int i = 1; i < count; ++i) {
+        store.deleteValueForKey(saveKey::replyLine(f, i));
+    }
+    // Line 0, the opening message, stays; a conversation without one stays empty.
+    store.setIntegerForKey(saveKey::replyLineIndex(f), count > 0 ? 1 : 0);
+    store.setIntegerForKey(saveKey::followerInitTime(f), static_cast<int>(now));
+    store.flush();
+}
+
+bool isLumora(const engine::KeyValueStore& store, const engine::ValueMap& book,
+              const std::string& entry) {
+    const int chara = record::getCharaId(entry);
+    if (chara < 1 || chara > 7 || !store.getBoolForKey(saveKey::followerFireNow(chara), false)) {
+        return false;
+    }
+    switch (record::getClassId(entry)) {
+        case record::kClassTmeet:
+        case record::kClassEndTmeet:
+        case record::kClassFirstTmeet:
+        case record::kClassDetailTmeet:
+            return true;
+        case record::kClassSpecialTmeet: {
+            const engine::Value* tmeet = bookPaths::at(
+                book, "special_tmeet",
+                {chara - 1, record::getBranchId(entry), record::getTmeetIndex(entry)});
+            return bookPaths::member(tmeet, "mob_id") == nullptr;
+        }
+        default:
+            return false;
+    }
+}
 
 Move moveOf(const engine::ValueMap& choice) {
     if (choice.count("block") != 0) {

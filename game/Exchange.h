@@ -65,4 +65,43 @@ float storeGaugeMove(engine::KeyValueStore& store, int follower, int fireFlag);
 Pick pick(engine::KeyValueStore& store, const engine::ValueMap& book, int follower, int set,
           int index, const engine::ValueMap& choice, const std::string& date, long long now);
 
+// A follower's answer to the player's last reply.
+struct Answer {
+    bool delivered = false;      // false: there was no reply of the player's to answer
+    std::string line;            // the follower's reply line stored
+    int replyId = -1;            // branch_tmeet[f-1][replyId]
+    bool blocks = false;         // the answered choice blocked the player: game over follows
+    bool offersChoices = false;  // the answer leads to its next choice set
+};
+
+// Delivers follower's answer: stores its reply line and posts its special tmeets
+// (flushing once). The answered choice and the answer come from the book; when either
+// is missing, nothing is stored and the book path is logged.
+Answer deliverAnswer(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
+                     const std::string& date, long long now);
+
+// What undoing the last exchange left (the rewarded video's re-send).
+struct Undo {
+    bool undone = false;   // false: nothing to undo (only the opening message is there)
+    int kept = 0;          // reply lines left
+    int lastReplyId = -1;  // the answer the conversation now stands at
+};
+
+// Takes back the player's last reply and its answer, if it came: the reply-line count
+// goes down by one or two, the follower unblocks, and the answer's special tmeets are
+// withdrawn from the timeline (the newest of each within the newest 30 visible
+// entries).
+Undo undoLastExchange(engine::KeyValueStore& store, const engine::ValueMap& book, int follower);
+
+// Restarts follower's conversation from its opening message (a retry): the outcome
+// flags and the block are cleared, the gauge goes back to the book's, every reply line
+// but the first goes, and the restart time hides what was posted before it.
+void restart(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
+             long long now);
+
+// Whether entry is a post of a follower whose conversation stands flamed, which the
+// lists leave out (a special tmeet shown as a mob's is not the follower's own).
+bool isLumora(const engine::KeyValueStore& store, const engine::ValueMap& book,
+              const std::string& entry);
+
 }  // namespace exchange

@@ -30,7 +30,16 @@ void FrameTimes::record(double cpuMs, double wallMs) {
     ++sinceSwitch_;
 }
 
+void FrameTimes::notePeakResident(long kilobytes) {
+    if (kilobytes > peakKb_) {
+        peakKb_ = kilobytes;
+        peakSwitch_ = switches_.size() - 1;
+    }
+}
+
 void FrameTimes::clear() {
+    peakKb_ = 0;
+    peakSwitch_ = 0;
     frames_.clear();
     switches_.assign(1, "the start");
     sinceSwitch_ = 0;
@@ -38,6 +47,8 @@ void FrameTimes::clear() {
 
 FrameTimes::Summary FrameTimes::summary() const {
     Summary s;
+    s.peakResidentKb = peakKb_;
+    s.peakResidentAfter = switches_[std::min(peakSwitch_, switches_.size() - 1)];
     if (frames_.empty())
         return s;
     s.firstMs = frames_.front().cpuMs;
@@ -60,6 +71,15 @@ FrameTimes::Summary FrameTimes::summary() const {
     s.medianMs = rankOf(cpu, 0.5);
     s.p99Ms = rankOf(cpu, 0.99);
     s.medianWallMs = rankOf(wall, 0.5);
+    s.p99WallMs = rankOf(wall, 0.99);
+    const Frame* wallest = later.front();
+    for (const Frame* f : later) {
+        if (f->wallMs > wallest->wallMs)
+            wallest = f;
+    }
+    s.longestWallOfAllMs = wallest->wallMs;
+    s.longestWallAfter = switches_[wallest->switchIndex];
+    s.longestWallSinceSwitch = wallest->sinceSwitch;
     // Of equally long frames the earlier comes first.
     const std::size_t count = std::min(kSlowest, later.size());
     std::partial_sort(later.begin(), later.begin() + static_cast<std::ptrdiff_t>(count),

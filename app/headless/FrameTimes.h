@@ -38,7 +38,15 @@ class FrameTimes {
         double medianWallMs = 0;
         std::string longestAfter;  // the switch the longest frame followed
         std::uint32_t longestSinceSwitch = 0;
-        std::vector<Slow> slowest;  // the longest first, at most kSlowest
+        // In real time, which also counts waiting (for a picture decoded on the worker
+        // thread, for the display) and whatever else the machine runs meanwhile.
+        double p99WallMs = 0;
+        double longestWallOfAllMs = 0;
+        std::string longestWallAfter;
+        std::uint32_t longestWallSinceSwitch = 0;
+        std::vector<Slow> slowest;      // the longest first, at most kSlowest
+        long peakResidentKb = 0;        // the largest notePeakResident() value
+        std::string peakResidentAfter;  // the switch under way when it was reached
     };
     static constexpr std::size_t kSlowest = 8;
 
@@ -47,6 +55,9 @@ class FrameTimes {
     // A screen switch (or the open of a dialog, anything worth naming) starting now.
     void beginSwitch(std::string name);
     void record(double cpuMs, double wallMs);
+    // The process's peak resident memory after the last frame; when it grew, the switch
+    // under way is noted as where the peak was reached.
+    void notePeakResident(long kilobytes);
     void clear();
 
     const std::vector<Frame>& frames() const { return frames_; }
@@ -57,6 +68,8 @@ class FrameTimes {
     std::vector<Frame> frames_;
     std::vector<std::string> switches_;
     std::uint32_t sinceSwitch_ = 0;
+    long peakKb_ = 0;
+    std::size_t peakSwitch_ = 0;
 };
 
 }  // namespace headless

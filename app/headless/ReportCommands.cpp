@@ -7,9 +7,12 @@
 #include "engine/audio/SilentAudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/text/GlyphAtlas.h"
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
 #include "game/Sounds.h"
@@ -112,6 +115,15 @@ json log(Session& session, Args& args) {
     return {{"ok", true}, {"lines", std::move(lines)}, {"dropped", dropped}};
 }
 
+namespace {
+
+int glyphPages() {
+    const engine::GlyphAtlas* atlas = engine::Label::getGlyphAtlas();
+    return atlas != nullptr ? atlas->pageCount() : 0;
+}
+
+}  // namespace
+
 json frameTimes(Session& session, Args& args) {
     const std::optional<std::string> what = args.optionalWord();
     args.end();
@@ -140,9 +152,17 @@ json frameTimes(Session& session, Args& args) {
             {"longest_ms", s.longestMs},
             {"longest_wall_ms", s.longestWallMs},
             {"median_wall_ms", s.medianWallMs},
+            {"p99_wall_ms", s.p99WallMs},
+            {"longest_wall_of_all_ms", s.longestWallOfAllMs},
+            {"longest_wall_after", s.longestWallAfter},
+            {"longest_wall_frame_of_switch", s.longestWallSinceSwitch},
             {"longest_after", s.longestAfter},
             {"longest_frame_of_switch", s.longestSinceSwitch},
             {"switches", times.switches().size() - 1},
+            {"peak_resident_kb", s.peakResidentKb},
+            {"pictures_resident_kb", engine::TextureCache::getInstance().residentBytes() / 1024},
+            {"glyph_pages", glyphPages()},
+            {"peak_resident_after", s.peakResidentAfter},
             {"slowest", std::move(slowest)}};
 }
 

@@ -39,8 +39,8 @@ class OnDemandRenderer;
 // added (kept apart, so that moving the wall clock never drops the frames' fraction).
 //
 // With Settings::window the frames are drawn as the windowed game draws them instead:
-// into a window, through the same filter of unchanged frames, with the pictures of the
-// screens to come decoded on a worker thread after the first frame. Every frame is then
+// into a window, through the same filter of unchanged frames, with pictures decoded
+// ahead on a worker thread after the first frame. Every frame is then
 // timed (frameTimes()), for the smoothness and memory figures of bench/footprint; the
 // clock stays virtual. Screenshots need the run without a window.
 class Session {
@@ -66,7 +66,7 @@ class Session {
     // Runs the frames of seconds of simulated time (a remainder shorter than a frame
     // is carried over to the next call); returns how many ran.
     std::uint64_t advance(double seconds);
-    // Advances one frame.
+    // Advances one frame; none runs once a file of the game has failed (game/DataFault.h).
     void frame();
     double frameInterval() const;
     std::int64_t unixSeconds() const;

@@ -17,6 +17,9 @@
 //   playthrough_longest_after <the screen switch the longest frame followed>
 //   playthrough_longest_frame_of_switch <K>
 //   playthrough_first_ms <the first frame, which the start-up figure counts instead>
+//   playthrough_wall median_ms <X> p99_ms <Y> longest_ms <Z> frame <K> <switch>   (real time)
+//   playthrough_peak_rss_after <the screen switch under way when the peak was reached>
+//   playthrough_at_the_end pictures_resident_kb <K> glyph_pages <N>
 //   playthrough_slow <cpu ms> <wall ms> <frame K of the switch> <switch>   (the slowest)
 #include <fcntl.h>
 #include <signal.h>
@@ -224,6 +227,15 @@ int main(int argc, char** argv) {
         std::printf("playthrough_longest_frame_of_switch %lld\n",
                     frames.value("longest_frame_of_switch", 0LL));
         std::printf("playthrough_first_ms %.2f\n", frames.value("first_ms", 0.0));
+        std::printf("playthrough_wall median_ms %.2f p99_ms %.2f longest_ms %.2f frame %lld %s\n",
+                    frames.value("median_wall_ms", 0.0), frames.value("p99_wall_ms", 0.0),
+                    frames.value("longest_wall_of_all_ms", 0.0),
+                    frames.value("longest_wall_frame_of_switch", 0LL),
+                    frames.value("longest_wall_after", std::string()).c_str());
+        std::printf("playthrough_peak_rss_after %s\n",
+                    frames.value("peak_resident_after", std::string()).c_str());
+        std::printf("playthrough_at_the_end pictures_resident_kb %lld glyph_pages %lld\n",
+                    frames.value("pictures_resident_kb", 0LL), frames.value("glyph_pages", 0LL));
         for (const acceptance::json& slow : frames.value("slowest", acceptance::json::array())) {
             std::printf("playthrough_slow %.2f %.2f %lld %s\n", slow.value("cpu_ms", 0.0),
                         slow.value("wall_ms", 0.0), slow.value("frame_of_switch", 0LL),

@@ -53,6 +53,15 @@ struct DeferredTexture::Pixels {
         return load(out, why);
     }
 
+    // Back to waiting: what was decoded ahead is dropped, the next take loads again.
+    void reset() {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait(lock, [this] { return state != State::Loading; });
+        state = State::Waiting;
+        image = Image{};
+        error.clear();
+    }
+
     bool isWaiting() {
         std::lock_guard<std::mutex> lock(mutex);
         return state == State::Waiting;
@@ -79,7 +88,20 @@ bool DeferredTexture::isDecoded() const {
     return pixels_->state == Pixels::State::Loaded;
 }
 
+void DeferredTexture::release() const {
+    made_.reset();
+    madeFor_ = 0;
+    pixels_->reset();
+}
+
+bool DeferredTexture::takeDrawn() {
+    const bool drawn = drawn_;
+    drawn_ = false;
+    return drawn;
+}
+
 const Texture* DeferredTexture::resolve(Renderer& renderer) const {
+    drawn_ = true;
     if (made_ && madeFor_ == renderer.serial()) {
         return made_.get();
     }
@@ -100,7 +122,7 @@ const Texture* DeferredTexture::resolve(Renderer& renderer) const {
         logError(kTag, "%s", error.c_str());
         return nullptr;
     }
-    made_ = renderer.createTexture(image);
+    made_ = renderer.createReloadableTexture(image);
     if (!made_) {
         // The renderer said why.
         failed_ = true;

@@ -24,6 +24,10 @@ namespace engine {
 // Pixels that cannot be loaded (a file damaged after its header) are reported once, with
 // the texture's label, when it is first drawn; it then draws nothing.
 //
+// Its pixels are not kept once uploaded: the renderer's texture can be released when no
+// screen draws it (release) and is made again from the file by the next draw that needs
+// it, which is also how it comes back after a window renderer lost its textures.
+//
 // A BackgroundDecoder may load the pixels ahead of the first draw on a worker thread;
 // resolve then only uploads them (or waits for a decode in progress instead of decoding
 // twice). Everything but the pixel loading happens on the main thread.
@@ -46,6 +50,11 @@ class DeferredTexture final : public Texture {
     bool isResolved() const { return made_ != nullptr; }
     // Whether the pixels are decoded and waiting for their upload.
     bool isDecoded() const;
+    // Drops the renderer's texture (and pixels decoded ahead); the next draw loads the
+    // file again. A texture that failed stays failed.
+    void release() const;
+    // Whether a renderer resolved it for a draw since the last call.
+    bool takeDrawn();
     const std::string& label() const { return label_; }
 
   private:
@@ -58,6 +67,7 @@ class DeferredTexture final : public Texture {
     mutable std::shared_ptr<Texture> made_;
     mutable std::uint64_t madeFor_ = 0;  // Renderer::serial() of made_'s renderer
     mutable bool failed_ = false;
+    mutable bool drawn_ = false;
 };
 
 // Decodes the pixels of deferred textures on one worker thread, in the order they were

@@ -192,9 +192,16 @@ bool decodeStream(SDL_RWops* rw, const std::string& label, Image& out, std::stri
         return false;
     }
     // Converting to RGBA32 (bytes R, G, B, A in memory on every host) also turns a colour
-    // key into alpha and expands palettes and grey levels; alpha stays straight.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    // key into alpha and expands palettes and grey levels; alpha stays straight. A
+    // surface in that form already (the atlas pages) is copied as it is, which spares a
+    // second picture-sized buffer.
+    SDL_Surface* rgba = loaded;
+    const bool asIs = loaded->format->format == SDL_PIXELFORMAT_RGBA32 &&
+                      !SDL_HasColorKey(loaded) && loaded->format->palette == nullptr;
+    if (!asIs) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (rgba == nullptr) {
         error = formatString("%s: cannot convert image to RGBA: %s", label.c_str(), SDL_GetError());
         return false;

@@ -53,6 +53,12 @@ class Renderer {
     virtual Size outputSize() const = 0;
 
     virtual std::shared_ptr<Texture> createTexture(const Image& image) = 0;
+    // A texture whose holder can load its pixels again (a picture file, DeferredTexture),
+    // so that a back end which keeps copies of pixels to rebuild textures after a device
+    // reset need not keep one; the holder makes it anew when it is lost.
+    virtual std::shared_ptr<Texture> createReloadableTexture(const Image& image) {
+        return createTexture(image);
+    }
     // Replaces a rectangle of a texture's pixels (the glyph atlas grows this way).
     virtual void updateTexture(Texture& texture, int x, int y, const Image& pixels) = 0;
 

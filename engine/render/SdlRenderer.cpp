@@ -46,10 +46,12 @@ SDL_Texture* uploadTexture(SDL_Renderer* renderer, const Image& image, std::stri
 
 class SdlRenderer::SdlTexture final : public Texture {
   public:
-    SdlTexture(SdlRenderer* owner, SDL_Texture* handle, const Image& image, bool keep)
+    SdlTexture(SdlRenderer* owner, SDL_Texture* handle, const Image& image, bool keep,
+               bool reloadable)
         : Texture(image.width, image.height, render_detail::nextTextureId()),
           owner_(owner),
-          handle_(handle) {
+          handle_(handle),
+          reloadable_(reloadable) {
         if (keep) {
             kept_ = image;
         }
@@ -88,8 +90,11 @@ class SdlRenderer::SdlTexture final : public Texture {
     }
 
     SdlRenderer* owner_;
-    SDL_Texture* handle_;  // nullptr when a rebuild failed or the renderer is gone
+    SDL_Texture* handle_;  // nullptr when a rebuild failed, it was lost or the renderer is gone
     Image kept_;
+    // Its holder loads the pixels again (createReloadableTexture): none are kept, and a
+    // render reset leaves it lost, without a handle, for the holder to make anew.
+    const bool reloadable_;
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool keepImages)
@@ -239,6 +244,14 @@ void SdlRenderer::reportError(const char* what, const char* detail) {
 }
 
 std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
+    return makeTexture(image, false);
+}
+
+std::shared_ptr<Texture> SdlRenderer::createReloadableTexture(const Image& image) {
+    return makeTexture(image, true);
+}
+
+std::shared_ptr<Texture> SdlRenderer::makeTexture(const Image& image, bool reloadable) {
     std::string error;
     if (!render_detail::checkImage(image, error)) {
         logError(kTag, "cannot create a texture: %s", error.c_str());
@@ -255,7 +268,8 @@ std::shared_ptr<Texture> SdlRenderer::createTexture(const Image& image) {
                  error.c_str());
         return nullptr;
     }
-    auto texture = std::make_shared<SdlTexture>(this, handle, image, keepImages_);
+    auto texture =
+        std::make_shared<SdlTexture>(this, handle, image, keepImages_ && !reloadable, reloadable);
     textures_.insert(texture.get());
     return texture;
 }
@@ -287,9 +301,15 @@ int SdlRenderer::restoreTextures() {
         return 0;
     }
     int failed = 0;
+    std::size_t lost = 0;
     for (SdlTexture* texture : textures_) {
         if (texture->handle_ != nullptr) {
             SDL_DestroyTexture(texture->handle_);
+            texture->handle_ = nullptr;
+        }
+        if (texture->reloadable_) {
+            ++lost;
+            continue;
         }
         std::string error;
         texture->handle_ = uploadTexture(renderer_, texture->kept_, error);
@@ -299,8 +319,10 @@ int SdlRenderer::restoreTextures() {
             ++failed;
         }
     }
-    logInfo(kTag, "rebuilt %zu textures after a render reset (%d failed)",
-            textures_.size() - static_cast<std::size_t>(failed), failed);
+    logInfo(kTag,
+            "rebuilt %zu textures after a render reset (%d failed); %zu pictures are loaded "
+            "again when next drawn",
+            textures_.size() - lost - static_cast<std::size_t>(failed), failed, lost);
     return failed;
 }
 
@@ -342,9 +364,15 @@ void SdlRenderer::drawTriangles(const Texture* texture, std::span<const Vertex> 
         return;
     }
     if (deferred != nullptr) {
-        // The picture's pixels are decoded and uploaded by the first draw that shows it.
+        // The picture's pixels are decoded and uploaded by the first draw that shows it,
+        // and again by the first one after a render reset lost them.
         const Texture* made = deferred->resolve(*this);
         sdl = made != nullptr ? own(*made) : nullptr;
+        if (sdl != nullptr && sdl->handle_ == nullptr && sdl->reloadable_) {
+            deferred->release();
+            made = deferred->resolve(*this);
+            sdl = made != nullptr ? own(*made) : nullptr;
+        }
         if (sdl == nullptr) {
             return;
         }

@@ -25,12 +25,14 @@ namespace engine {
 // every back end (engine/render/DrawCounter.h); a draw clipped away entirely still
 // counts, since the statistics describe what the caller submitted.
 //
-// Textures after a device reset: a window renderer keeps a copy of every texture's
-// pixels (updateTexture patches the copy too), and restoreTextures() rebuilds them all
-// from those copies. Window::pollEvent calls it on SDL_RENDER_TARGETS_RESET and
-// SDL_RENDER_DEVICE_RESET, which a fullscreen switch can cause. The copy costs the
-// texture's size in main memory; an offscreen renderer is never reset and keeps none
-// unless asked.
+// Textures after a device reset: a window renderer keeps a copy of the pixels of every
+// texture made with createTexture (updateTexture patches the copy too), and
+// restoreTextures() rebuilds them from those copies. Window::pollEvent calls it on
+// SDL_RENDER_TARGETS_RESET and SDL_RENDER_DEVICE_RESET, which a fullscreen switch can
+// cause. The copy costs the texture's size in main memory, so pictures from files
+// (DeferredTexture, createReloadableTexture) keep none: a reset leaves them lost, and
+// their next draw loads the file again. An offscreen renderer is never reset and keeps
+// no copies unless asked.
 //
 // A texture may outlive its renderer: it then stays a valid object that draws nothing.
 // A DeferredTexture is drawn through the texture it resolves into on its first draw that
@@ -54,6 +56,8 @@ class SdlRenderer final : public Renderer {
     // nullptr (and an error in the log) when the image is empty or inconsistent, or
     // larger than the renderer's texture limit.
     std::shared_ptr<Texture> createTexture(const Image& image) override;
+    // As createTexture, but no copy of the pixels is kept (see above).
+    std::shared_ptr<Texture> createReloadableTexture(const Image& image) override;
     void updateTexture(Texture& texture, int x, int y, const Image& pixels) override;
 
     void beginFrame(Color4B clear) override;
@@ -71,7 +75,8 @@ class SdlRenderer final : public Renderer {
     bool readPixels(Image& out, std::string& error) override;
 
     // Rebuilds every live texture from its kept pixels; returns how many could not be
-    // rebuilt (those draw nothing until created anew). Without kept pixels it does nothing.
+    // rebuilt (those draw nothing until created anew). Reloadable textures are lost until
+    // their DeferredTexture's next draw. Without kept pixels it does nothing.
     int restoreTextures();
 
     bool isOffscreen() const { return target_ != nullptr; }
@@ -89,6 +94,7 @@ class SdlRenderer final : public Renderer {
     class SdlTexture;
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* target, bool keepImages);
+    std::shared_ptr<Texture> makeTexture(const Image& image, bool reloadable);
     const SdlTexture* own(const Texture& texture) const;
     void forget(SdlTexture* texture) { textures_.erase(texture); }
     // Logs a failing SDL call once until a different failure comes.

@@ -132,6 +132,15 @@ DisplayProbe Window::probeDisplay() {
     return probe;
 }
 
+void Window::requestQuit() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 std::unique_ptr<Window> Window::open(const std::string& title, std::string& error,
                                      const std::optional<WindowPlacement>& remembered) {
     setHints();

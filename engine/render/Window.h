@@ -105,6 +105,10 @@ class Window {
     // Sets the hints open() sets.
     static DisplayProbe probeDisplay();
 
+    // Asks the frame loop to end as when the player closes the window (a quit event is
+    // queued); does nothing while no window's video is running.
+    static void requestQuit();
+
     // Opens the window and its renderer; nullptr with error set when there is no display
     // or SDL fails. Sets the SDL hints the game needs and stops text input, which SDL
     // starts on (edit boxes call startTextInput while they have focus).

@@ -26,8 +26,9 @@ class ApplicationDelegate {
 //
 // Frames go to the window through an UnchangedFrameFilter: a frame that looks like the
 // last one presented is neither rasterised nor presented, so a still screen costs only
-// the building of its frames. After the first frame the pictures of the screens to come
-// are decoded on a worker thread (BackgroundDecoder). The log's "footprint" lines give
+// the building of its frames. After the first frame the pictures a screen being built
+// refers to are decoded on a worker thread (BackgroundDecoder, TextureCache::prefetch).
+// The log's "footprint" lines give
 // the time of the first frame and the frames presented while minimised
 // (docs/benchmarks.md).
 class Application {

@@ -4,6 +4,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scene/Transition.h"
 
 namespace engine {
@@ -124,6 +125,7 @@ void Director::setNextScene() {
     touchDispatcher_.setRoot(running_.get());
     running_->onEnter();
     running_->onEnterTransitionDidFinish();
+    sceneSettled_ = true;
 }
 
 void Director::finishTransition(TransitionScene* transition) {
@@ -146,6 +148,7 @@ void Director::finishTransition(TransitionScene* transition) {
         running_->setPosition(0, 0);
         running_->onEnterTransitionDidFinish();
     }
+    sceneSettled_ = true;
 }
 
 void Director::mainLoop(float dt) {
@@ -162,6 +165,12 @@ void Director::mainLoop(float dt) {
     drawScene();
     ++frames_;
     purgeRetired();
+    if (sceneSettled_) {
+        // A new scene runs alone and has been drawn once: the pictures that neither it
+        // nor the screens before it since the last switch drew give back their memory.
+        sceneSettled_ = false;
+        TextureCache::getInstance().releaseUndrawn();
+    }
 }
 
 void Director::drawScene() {

@@ -129,6 +129,7 @@ class Director {
     bool paused_ = false;
     Color4B clearColor_{0, 0, 0, 255};
     std::uint64_t frames_ = 0;
+    bool sceneSettled_ = false;  // a scene began to run alone this frame
 
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Scene> next_;

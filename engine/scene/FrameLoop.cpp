@@ -81,8 +81,8 @@ FrameLoop::Step FrameLoop::step() {
         life.firstFramePresented = true;
         logInfo("footprint", "first frame presented %.0f ms after the process started",
                 process::millisecondsSinceStart());
-        // The pictures of the screens to come are decoded while the first one shows;
-        // their first draw then only uploads them.
+        // From now on the pictures a screen being built refers to are decoded on
+        // the worker thread, so that their first draw waits less or only uploads.
         if (decoder_)
             TextureCache::getInstance().setBackgroundDecoder(decoder_);
         if (afterFirstFrame_)

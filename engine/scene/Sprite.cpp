@@ -88,8 +88,11 @@ bool Sprite::setSpriteFrame(const std::string& name) {
 
 void Sprite::setSpriteFrame(std::shared_ptr<SpriteFrame> frame) {
     frame_ = std::move(frame);
-    if (frame_)
+    if (frame_) {
         setContentSize(frame_->getOriginalSize());
+        // A screen being built will draw it: its picture's decode can start now.
+        TextureCache::getInstance().prefetch(frame_->getTexture().get());
+    }
 }
 
 void Sprite::setTextureRect(const Rect& rect) {

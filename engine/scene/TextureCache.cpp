@@ -1,6 +1,9 @@
 #include "engine/scene/TextureCache.h"
 
+#include <algorithm>
 #include <atomic>
+#include <utility>
+#include <vector>
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -42,6 +45,7 @@ Renderer* TextureCache::currentRenderer() {
         }
         textures_.clear();
         failed_.clear();
+        lastDrawn_.clear();
         owner_ = renderer;
         ++generation_;
     }
@@ -92,8 +96,6 @@ std::shared_ptr<Texture> TextureCache::getTexture(const std::string& file) {
                 loadCount.fetch_add(1, std::memory_order_relaxed);
                 return true;
             });
-        if (decoder_ != nullptr)
-            decoder_->add(*texture);
         textures_[full] = texture;
         return texture;
     }
@@ -139,19 +141,68 @@ std::uint64_t TextureCache::getLoadCount() const {
     return loadCount.load(std::memory_order_relaxed);
 }
 
-void TextureCache::setBackgroundDecoder(BackgroundDecoder* decoder) {
-    decoder_ = decoder;
-    if (decoder_ == nullptr)
+void TextureCache::prefetch(const Texture* texture) {
+    if (decoder_ == nullptr || texture == nullptr)
         return;
+    if (const auto* deferred = dynamic_cast<const DeferredTexture*>(texture))
+        decoder_->add(*deferred);
+}
+
+namespace {
+
+std::size_t pixelBytes(const Texture& texture) {
+    return static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) *
+           4u;
+}
+
+}  // namespace
+
+std::size_t TextureCache::residentBytes() const {
+    std::size_t bytes = 0;
     for (const auto& [key, texture] : textures_) {
-        if (const auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get()))
-            decoder_->add(*deferred);
+        const auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get());
+        if (deferred != nullptr && deferred->isResolved())
+            bytes += pixelBytes(*deferred);
     }
+    return bytes;
+}
+
+std::size_t TextureCache::releaseUndrawn() {
+    ++sweeps_;
+    std::size_t resident = 0;
+    std::vector<std::pair<std::uint64_t, DeferredTexture*>> unused;  // (last drawn, texture)
+    for (const auto& [key, texture] : textures_) {
+        auto* deferred = dynamic_cast<DeferredTexture*>(texture.get());
+        if (deferred == nullptr)
+            continue;
+        std::uint64_t& last = lastDrawn_[key];
+        if (deferred->takeDrawn())
+            last = sweeps_;
+        if (!deferred->isResolved())
+            continue;
+        resident += pixelBytes(*deferred);
+        if (last < sweeps_)
+            unused.emplace_back(last, deferred);
+    }
+    std::sort(unused.begin(), unused.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::size_t released = 0;
+    for (const auto& [last, texture] : unused) {
+        if (resident <= budget_)
+            break;
+        resident -= pixelBytes(*texture);
+        logInfo(kTag, "%s: released, unused since %llu screens", texture->label().c_str(),
+                static_cast<unsigned long long>(sweeps_ - last));
+        texture->release();
+        ++released;
+    }
+    return released;
 }
 
 void TextureCache::removeAll() {
     textures_.clear();
     failed_.clear();
+    lastDrawn_.clear();
     ++generation_;
 }
 

@@ -24,8 +24,10 @@ class NullRenderer;
 // DeferredTexture of the size the header gives, whose pixels are decoded with Image::load
 // and uploaded by the first draw that rasterises it (never, in a headless run without
 // screenshots). A picture of another format is decoded and uploaded at once. With a
-// background decoder set, the pixels of every deferred texture are decoded on its worker
-// thread ahead of their first draw, which then only uploads them.
+// background decoder set, a sprite that is given a deferred texture (a screen being
+// built) has its pixels decoded on the worker thread (prefetch), so that its first draw
+// waits for less or only uploads them. Pages no screen has drawn for a while give back
+// their memory once the resident ones exceed a budget (releaseUndrawn).
 //
 // Textures belong to the renderer they were made with. The cache notes that renderer
 // and starts over when the director's renderer changes (generation() then moves on),
@@ -64,9 +66,25 @@ class TextureCache {
     std::size_t getTextureCount() const { return textures_.size(); }
     // How many pictures were decoded from files since the process started.
     std::uint64_t getLoadCount() const;
-    // Hands the deferred textures cached now, and every one made from now on, to decoder
-    // (nullptr: none from now on). The decoder must outlive its use here.
-    void setBackgroundDecoder(BackgroundDecoder* decoder);
+    // The decoder that prefetch hands pictures to (nullptr: none from now on). The
+    // decoder must outlive its use here.
+    void setBackgroundDecoder(BackgroundDecoder* decoder) { decoder_ = decoder; }
+    // Has texture's pixels decoded on the background decoder, if there is one and it is
+    // a picture from a file not decoded or resolved yet.
+    void prefetch(const Texture* texture);
+    // Once a new scene runs alone and has been drawn (the director calls it then): while
+    // the pixels of the pictures from files that renderers hold exceed the budget,
+    // releases the textures of those no draw used since the last call, the longest
+    // unused first; their next draw loads them again. Returns how many were released.
+    std::size_t releaseUndrawn();
+    // The pixel bytes resident pictures may take before releaseUndrawn gives any back
+    // (kDefaultResidentBudget unless set; 0 releases every unused one).
+    void setResidentBudget(std::size_t bytes) { budget_ = bytes; }
+    // The pixel bytes of the pictures from files that renderers hold now.
+    std::size_t residentBytes() const;
+    // The pages every main screen shares (the timeline's, the dialogs', icons and
+    // common parts) fit; the opening's and the endings' go once they are over.
+    static constexpr std::size_t kDefaultResidentBudget = std::size_t{48} << 20;
     // Changes whenever the cache starts over (removeAll or a new renderer), so that
     // holders of derived data (the sprite-frame cache) know to drop it as well.
     std::uint64_t generation() const { return generation_; }
@@ -84,6 +102,9 @@ class TextureCache {
     std::unique_ptr<NullRenderer> fallback_;
     BackgroundDecoder* decoder_ = nullptr;
     std::uint64_t generation_ = 0;
+    std::size_t budget_ = kDefaultResidentBudget;
+    std::uint64_t sweeps_ = 0;                                  // releaseUndrawn calls
+    std::unordered_map<std::string, std::uint64_t> lastDrawn_;  // by key: sweep of last use
 };
 
 }  // namespace engine

@@ -26,14 +26,28 @@ TEST(FrameTimes, SummarisesTheFramesAfterTheFirstAndNamesTheSwitchOfTheLongest) 
     EXPECT_DOUBLE_EQ(s.longestWallMs, 20);
     EXPECT_EQ(s.longestAfter, "TmTimeLineScene to TmReplyScene");
     EXPECT_EQ(s.longestSinceSwitch, 1u);
+    // In real time the third frame of the switch was the longest.
+    EXPECT_DOUBLE_EQ(s.longestWallOfAllMs, 30);
+    EXPECT_EQ(s.longestWallAfter, "TmTimeLineScene to TmReplyScene");
+    EXPECT_EQ(s.longestWallSinceSwitch, 2u);
+    EXPECT_DOUBLE_EQ(s.p99WallMs, 20);
     ASSERT_EQ(s.slowest.size(), FrameTimes::kSlowest);
     EXPECT_DOUBLE_EQ(s.slowest[0].wallMs, 20);
     EXPECT_DOUBLE_EQ(s.slowest[1].wallMs, 30);
     EXPECT_DOUBLE_EQ(s.slowest[2].cpuMs, 4);
     EXPECT_EQ(s.slowest[3].after, "the start");
 
+    times.notePeakResident(5000);
+    times.beginSwitch("TmReplyScene to FireEndingScene");
+    times.notePeakResident(9000);
+    times.beginSwitch("FireEndingScene to TmReplyScene");
+    times.notePeakResident(8000);  // lower: the peak stays where it was
+    EXPECT_EQ(times.summary().peakResidentKb, 9000);
+    EXPECT_EQ(times.summary().peakResidentAfter, "TmReplyScene to FireEndingScene");
+
     times.clear();
     EXPECT_EQ(times.summary().frames, 0u);
+    EXPECT_EQ(times.summary().peakResidentKb, 0);
     times.record(3, 3);
     EXPECT_EQ(times.summary().frames, 0u) << "one frame is only the start-up";
     EXPECT_DOUBLE_EQ(times.summary().firstMs, 3);

@@ -72,12 +72,21 @@ TEST_F(KeyControls, TheOpeningAndTheFirstConversationPlayWithTheKeyboardAlone) {
     EXPECT_EQ((*this)("key 1")["handled"], false) << "the choices are not open yet";
     EXPECT_EQ((*this)("key return")["handled"], true) << "opens the reply bar";
     play({"advance 0.5"});
+    // A tap beside the open choices closes them; then the digits pick nothing.
+    play({"tap-at 320 1000", "advance 0.5"});
+    EXPECT_EQ((*this)("key 1")["handled"], false) << "the tap outside closed the choices";
+    EXPECT_EQ((*this)("key space")["handled"], true) << "opens them again";
+    play({"advance 0.5"});
     const int before = (*this)("get reply_line_index1")["value"].get<int>();
     EXPECT_EQ((*this)("key 2")["handled"], true);
-    play({"advance 3.5"});
+    play({"advance 0.3"});
     EXPECT_GT((*this)("get reply_line_index1")["value"].get<int>(), before) << "a reply went";
-    EXPECT_EQ((*this)("key escape")["handled"], true) << "the header's back";
-    play({"wait-screen 6 5"});
+    // While its mark still flies to the gauge, back works, and the gauge's change is kept.
+    const double gauge = (*this)("get follower_fire_gauge1")["value"].get<double>();
+    ASSERT_EQ((*this)("tap btnBack")["ok"], true) << game->transcript();
+    play({"wait-screen 6 5", "advance 3"});
+    EXPECT_EQ((*this)("get follower_fire_gauge1")["value"].get<double>(), gauge);
+    EXPECT_NE(gauge, 0) << "the pick had moved the gauge";
 }
 
 TEST_F(KeyControls, ArrowsTurnTheHelpPagesAndScrollTheList) {

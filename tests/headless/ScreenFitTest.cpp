@@ -127,3 +127,33 @@ TEST_F(ScreenFit, ADialogAndTheScreenshotFollowTheWindow) {
 
 }  // namespace
 }  // namespace headless::test
+
+namespace headless::test {
+namespace {
+
+TEST(StatusBar, TheClockShowsTheLocalTimeAndMovesOn) {
+    const fs::path dir = fs::temp_directory_path() / ("lumora-clock-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case {
+        const char* zone;
+        const char* shown;
+        const char* aMinuteLater;
+    } const cases[] = {{"Asia/Tokyo", "21:30", "21:31"}, {"UTC", "12:30", "12:31"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        // 2026-06-01 12:30:00 UTC.
+        const LumoraRun r = runLumora(
+            dir, {"--save-dir", (dir / c.zone).string(), "--clock", "1780317000", "--tz", c.zone},
+            "set tutorial_end bool true\nswitch-screen 6\n"
+            "wait-screen 6 5\ntree Header/spriteStatus/labelClock\n"
+            "advance 60\ntree Header/spriteStatus/labelClock\n");
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        EXPECT_EQ(r[3]["tree"]["text"], c.shown) << r[3];
+        EXPECT_EQ(r[5]["tree"]["text"], c.aMinuteLater) << r[5];
+    }
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace headless::test

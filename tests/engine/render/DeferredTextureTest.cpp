@@ -187,6 +187,37 @@ TEST(DeferredTextureTest, AnotherRendererGetsATextureOfItsOwn) {
     EXPECT_EQ(source.calls, 2);
 }
 
+TEST(DeferredTextureTest, AReleasedOrLostTextureIsLoadedAgainByItsNextDraw) {
+    LogCapture log;
+    Source source;
+    auto texture = deferred(source);
+    std::string error;
+    // A renderer that keeps copies for a reset keeps none of a picture from a file.
+    auto r = engine::SdlRenderer::createOffscreen(16, 16, error, /*keepImages=*/true);
+    ASSERT_TRUE(r) << error;
+    drawFrame(*r, texture.get());
+    EXPECT_TRUE(texture->takeDrawn());
+    EXPECT_FALSE(texture->takeDrawn()) << "told once";
+
+    texture->release();
+    EXPECT_FALSE(texture->isResolved());
+    EXPECT_EQ(source.calls, 1);
+    drawFrame(*r, texture.get());
+    EXPECT_EQ(source.calls, 2) << "the file is read again";
+    EXPECT_EQ(centreOf(*r), kRed);
+
+    // A render reset rebuilds what has copies and leaves pictures to their next draw.
+    auto kept = r->createTexture(solid(8, 8, kRed));
+    EXPECT_EQ(r->restoreTextures(), 0);
+    EXPECT_EQ(source.calls, 2);
+    drawFrame(*r, texture.get());
+    EXPECT_EQ(source.calls, 3);
+    EXPECT_EQ(centreOf(*r), kRed);
+    drawFrame(*r, kept.get());
+    EXPECT_EQ(centreOf(*r), kRed) << "rebuilt from its copy";
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front();
+}
+
 TEST(BackgroundDecoderTest, DecodesAheadSoTheFirstDrawOnlyUploads) {
     Source source;
     auto texture = deferred(source);

@@ -240,3 +240,43 @@ TEST_F(AtlasTest, APageDamagedAfterItsHeaderIsReportedWhenFirstDrawn) {
     EXPECT_EQ(reports, 1);
     EXPECT_TRUE(pixelNear(lastFrame(), 32, 32, Color4B(0, 0, 0, 255)));
 }
+
+// Once a new scene runs alone, pages that no draw used since the last switch give their
+// texture back while the resident pages exceed the budget; a page drawn again is loaded
+// again.
+TEST_F(AtlasTest, PagesNoScreenDrawsAreReleasedOverTheBudgetAndLoadedAgain) {
+    useSoftware(64, 64);
+    prepare();
+    ASSERT_TRUE(load());
+    TextureCache& textures = TextureCache::getInstance();
+    auto screenWith = [&](const char* frame) {
+        auto scene = Scene::create();
+        scene->addChild(Sprite::createWithSpriteFrameName(frame))->setPosition(32, 32);
+        director->replaceScene(std::move(scene));
+        drawFrame();  // the switch, the first draw and the sweep
+    };
+    const std::size_t page0 = 64 * 32 * 4, page1 = 16 * 16 * 4;
+    const std::uint64_t loads = textures.getLoadCount();
+
+    textures.setResidentBudget(0);
+    runScene()->addChild(Sprite::createWithSpriteFrameName("hero.png"))->setPosition(32, 32);
+    drawFrame();
+    EXPECT_EQ(textures.residentBytes(), page0);
+    screenWith("coin.png");
+    EXPECT_EQ(textures.residentBytes(), page0 + page1) << "page 0 was drawn since the last sweep";
+    screenWith("coin.png");
+    EXPECT_EQ(textures.residentBytes(), page1) << "page 0: unused for a whole screen";
+    screenWith("hero.png");
+    EXPECT_EQ(textures.getLoadCount(), loads + 3) << "page 0 was read again";
+    EXPECT_TRUE(pixelNear(lastFrame(), 32, 32, Color4B(255, 0, 0, 255)));
+
+    // Within the budget an unused page stays; over it, it goes.
+    textures.setResidentBudget(page0 + page1);
+    screenWith("coin.png");
+    screenWith("coin.png");
+    EXPECT_EQ(textures.residentBytes(), page0 + page1);
+    textures.setResidentBudget(page1);
+    screenWith("coin.png");
+    EXPECT_EQ(textures.residentBytes(), page1) << "the unused page 0 went";
+    EXPECT_TRUE(log->errors.empty()) << log->errors.front();
+}
