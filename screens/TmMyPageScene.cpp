@@ -16,6 +16,7 @@
 #include "game/BookPaths.h"
 #include "game/SaveKeys.h"
 #include "game/Sounds.h"
+#include "platform/Host.h"
 #include "platform/HostCalls.h"
 
 namespace {
@@ -153,8 +154,12 @@ void TmMyPageScene::attachButtons(engine::Node* layout) {
     onTouchEnded("layoutSounds/btnBgm", [this](Widget* button) { toggleBgm(button); });
     onTouchEnded("layoutSounds/btnSe",
                  [this](Widget* button) { toggleSwitch(saveKey::kSeOn, button); });
-    onTouchEnded("layoutSounds/btnNotice",
-                 [this](Widget* button) { toggleSwitch(saveKey::kNoticeOn, button); });
+    onTouchEnded("layoutSounds/btnNotice", [this](Widget* button) {
+        toggleSwitch(saveKey::kNoticeOn, button);
+        platform::Host* host = platform::Host::get();
+        if (host && store->getBoolForKey(saveKey::kNoticeOn, true))
+            host->askNotificationPermission();
+    });
     onTouchEnded("btnCredit", [this](Widget*) { createCreditDialog(); });
     onClick("btnTwitter", [this] { share(kShareMicroblog); });
     onClick("btnLine", [this] { share(kShareMessenger); });

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/store/FloatText.h"
+
 namespace engine {
 
 namespace {
@@ -139,10 +141,8 @@ std::string StoreValue::asString() const {
             auto result = std::to_chars(buf, buf + sizeof buf, intValue);
             return std::string(buf, result.ptr);
         }
-        case StoreValueType::Float: {
-            auto result = std::to_chars(buf, buf + sizeof buf, floatValue);
-            return std::string(buf, result.ptr);
-        }
+        case StoreValueType::Float:
+            return shortestFloatText(floatValue);
         case StoreValueType::String:
             return stringValue;
     }

@@ -206,16 +206,16 @@ TextLayout TextLayout::build(const Font& font, std::string_view text,
     }
     auto fill = [&] {
         out.lines.clear();
-        LineFiller lines(out, hangs, wrap);
+        LineFiller filler(out, hangs, wrap);
         std::size_t segmentStart = 0;
         for (std::size_t end : breaks) {
-            lines.addSegment(segmentStart, end);
+            filler.addSegment(segmentStart, end);
             if (codepoints[end - 1] == U'\n')
-                lines.endLine(end);
+                filler.endLine(end);
             segmentStart = end;
         }
-        if (lines.lineStart() < n || (n > 0 && codepoints[n - 1] == U'\n'))
-            lines.endLine(n);
+        if (filler.lineStart() < n || (n > 0 && codepoints[n - 1] == U'\n'))
+            filler.endLine(n);
     };
     fill();
     // A paragraph's last line of one or two characters ("ど、") is a stray tail: the
