@@ -68,8 +68,9 @@ Module.preRun.push(function () {
   }).then((text) => {
     if (text !== null) FS.writeFile('/config/lumora.conf', Module.lumoraConfigText(text));
     removeRunDependency('lumora-config');
-  }, (e) => {
-    // Offline without a cached copy, or a network failure: the defaults.
+  }).catch((e) => {
+    // A bad file stops the game with a notice; offline without a cached copy, or a
+    // network failure, means the defaults.
     if (String(e.message || e).startsWith('config.json')) Module.lumoraStopped(String(e.message));
     else removeRunDependency('lumora-config');
   });

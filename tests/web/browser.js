@@ -28,8 +28,9 @@ function serve() {
 
 // A phone: touch, 390 x 844 CSS pixels at a pixel ratio of 3. The profile folder keeps
 // IndexedDB and the service worker's cache between launches, as a phone's browser does.
-async function launchPhone(profileDir) {
+async function launchPhone(profileDir, options = {}) {
   return chromium.launchPersistentContext(profileDir, {
+    ...options,
     executablePath: '/usr/bin/chromium',
     headless: true,
     args: ['--no-sandbox', '--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
