@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -39,7 +40,7 @@ bool makeTemporaryFolder(std::string& path, std::string& error) {
 }
 
 int milliseconds(double seconds) {
-    return static_cast<int>(seconds * 1000 + 0.5);
+    return static_cast<int>(std::lround(seconds * 1000));
 }
 
 // ", 2 problems story-compile refuses, 1 warning (above)", or "".

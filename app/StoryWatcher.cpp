@@ -71,6 +71,7 @@ StoryWatcher::Event StoryWatcher::poll() {
         for (ssize_t at = 0; at < length;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            // NOLINTNEXTLINE(bugprone-branch-clone): two reasons for one outcome
             if (event->mask & IN_Q_OVERFLOW) {
                 changed = true;  // events were dropped: one of them may have been ours
             } else if (event->wd != watch_) {

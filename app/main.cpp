@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/CommandLine.h"
 #include "app/DataRoot.h"
+#include "app/DataTrouble.h"
 #include "app/DevReload.h"
 #include "app/SaveAccess.h"
 #include "app/headless/Headless.h"
@@ -24,6 +25,8 @@
 #include "engine/scene/Application.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/BookLint.h"
+#include "game/DataCheck.h"
+#include "game/DataFault.h"
 #include "game/GameRandom.h"
 #include "platform/Config.h"
 #include "platform/Host.h"
@@ -128,7 +131,11 @@ int main(int argc, char** argv) {
     platform::Config::set(config);
 
     auto& files = engine::FileUtils::getInstance();
-    files.setResourceRoot(options.dataDir.empty() ? defaultDataRoot() : options.dataDir);
+    // Absolute, since the full paths found under it are looked up again as they stand.
+    const std::string root = options.dataDir.empty() ? defaultDataRoot() : options.dataDir;
+    std::error_code rootError;
+    const std::filesystem::path absoluteRoot = std::filesystem::absolute(root, rootError);
+    files.setResourceRoot(rootError ? root : absoluteRoot.lexically_normal().string());
     files.addSearchPath("res");
     if (!options.book.empty()) {
         std::string bookError;
@@ -163,10 +170,27 @@ int main(int argc, char** argv) {
     std::string bookError;
     if (!bookLint::loadChecked(book, bookError)) {
         std::fprintf(stderr, "lumora: the scenario book cannot be used: %s\n", bookError.c_str());
+        if (!options.headless) {
+            showUnusableData(bookError);
+        }
         // A book named on the command line is the caller's mistake, like any bad option.
+        return options.book.empty() ? 1 : 2;
+    }
+    // So are the rest of the game's files, and a screen without its file would stay
+    // empty: every one is looked at now (docs/headless.md gives the cost).
+    std::string dataError;
+    if (!dataCheck::run(dataError)) {
+        tellUnusableData(!options.headless, dataError);
+        return 1;
+    }
+    if (!dataCheck::checkBookPictures(book, dataError)) {
+        tellUnusableData(!options.headless, dataError);
         return options.book.empty() ? 1 : 2;
     }
 
     registerScreens();
-    return options.headless ? runHeadless(options) : runWindow(options);
+    // A file that fails later, in play, stops the game as well (kDataFaultExitCode).
+    installDataFaultHandler(!options.headless);
+    const int status = options.headless ? runHeadless(options) : runWindow(options);
+    return dataFault::first() ? kDataFaultExitCode : status;
 }

@@ -29,7 +29,7 @@ namespace fs = std::filesystem;
 
 fs::path workDir() {
     static const fs::path dir = [] {
-        const fs::path d =
+        fs::path d =
             fs::temp_directory_path() / ("lumora-bench-playthrough-" + std::to_string(::getpid()));
         fs::create_directories(d);
         return d;
@@ -55,7 +55,7 @@ std::string playInProcess(long long& simulated) {
 const fs::path& scriptFile() {
     static const fs::path file = [] {
         long long simulated = 0;
-        const fs::path f = workDir() / "main-story.txt";
+        fs::path f = workDir() / "main-story.txt";
         std::ofstream(f) << playInProcess(simulated);
         return f;
     }();

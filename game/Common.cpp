@@ -9,6 +9,8 @@
 #include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ListView.h"
+#include "game/DataFault.h"
+#include "game/DataFiles.h"
 #include "game/GameManager.h"
 #include "game/ReplyRules.h"
 #include "game/Saturating.h"
@@ -21,12 +23,6 @@ namespace {
 constexpr int kFollowerCount = 7;
 constexpr int kTouchListenerPriority = -100;
 constexpr int kTimelinePostTicks = 30;
-
-const char* const kSharedAtlases[] = {
-    "res/common.plist", "res/mypage.plist", "res/loading.plist", "res/home.plist",
-    "res/dialog.plist", "res/oped01.plist", "res/oped02.plist",  "res/oped03.plist",
-    "res/icon.plist",   "res/talk.plist",
-};
 
 }  // namespace
 
@@ -112,9 +108,9 @@ engine::ValueMap Common::getSettings() {
 
 void Common::preloadSpriteCache() {
     auto& cache = engine::SpriteFrameCache::getInstance();
-    for (const char* atlas : kSharedAtlases) {
-        if (!cache.isSpriteFramesWithFileLoaded(atlas)) {
-            cache.addSpriteFramesWithFile(atlas);
+    for (const std::string& atlas : dataFiles::preloadedAtlases()) {
+        if (!cache.isSpriteFramesWithFileLoaded(atlas) && !cache.addSpriteFramesWithFile(atlas)) {
+            dataFault::report(atlas, atlas + ": the atlas cannot be loaded (the log says why)");
         }
     }
 }
@@ -233,8 +229,11 @@ std::unique_ptr<engine::Scene> sceneWithLayer(std::unique_ptr<Common> layer) {
     if (layer->init()) {
         scene->addChild(std::move(layer));
     } else {
-        engine::logError("screen", "screen %s did not build; its scene stays empty",
-                         ScreenId::className(GameManager::getInstance()->currentScreenId));
+        const char* screen = ScreenId::className(GameManager::getInstance()->currentScreenId);
+        engine::logError("screen", "screen %s did not build; its scene stays empty", screen);
+        dataFault::report(screen, std::string(screen) +
+                                      ": the screen cannot be built from its files (the log "
+                                      "names the file at fault)");
     }
     return scene;
 }

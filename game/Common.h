@@ -139,6 +139,8 @@ class Common : public engine::Layer,
     void createReplyBar();
     // The live bar offering choice set `set` (its records copied).
     void createReplyBar(int set, engine::ValueVector choices);
+    // The reply choices are open (slid up above the bar).
+    bool isChoicePanelOpen() const;
     // The release chain for the current follower after a reply from choice set `set`.
     void followerRelease(int set);
     // Releases the follower's mobs and posts its release group.
@@ -148,13 +150,15 @@ class Common : public engine::Layer,
     int getRamdomMobFollowerId() const;
 
     // ---- fire gauge and outcomes (CommonGauge.cpp, CommonOutcomes.cpp) --------------
+    // The gauge strip under the header (conversation and mail); the list view, when
+    // there is one, is shortened to start below it.
     void createFireGauge();
+    // Where the screen's list starts: under the header, and under the gauge if shown.
+    float listTop() const;
     // Stores the gauge move of a pick's fire flag, then shows it.
     void updateFireGauge(int fireFlag);
-    // The two halves: the move is stored with the pick's reply line, in its flush, so
-    // that a game that ends during the effect keeps both or neither; the bar moves to
-    // the stored gauge once the effect lands.
-    void storeFireGaugeMove(int fireFlag);
+    // Moves the bar to the stored gauge. A pick stores its move with its reply line, in
+    // one flush (exchange::pick), and shows it once the effect lands.
     void showFireGaugeMove();
     void updateFireGagueAnimation(float dt);
     // A post of a follower that is flamed now: hidden from the timeline.
@@ -189,6 +193,10 @@ class Common : public engine::Layer,
     // ---- rewarded video (CommonVideo.cpp) ---------------------------------------------
     // Offers the video in the header when one is ready (headerVideoKind set beforehand).
     void showHeaderMovie();
+    // While the offer hangs below the header, the list starts below it, so that it
+    // covers no row; the room is given back when the offer goes.
+    void makeRoomForVideoOffer(bool shown);
+    float videoOfferRoom = 0;  // how far the list's top is lowered for the offer
     // The offer dialog; left alone until its countdown ends, it starts the video.
     void createMovie2Dialog();
     // Plays the video to re-send the last reply, or tells the player none is ready.
@@ -232,6 +240,10 @@ class Common : public engine::Layer,
     // ---- text helpers (CommonText.cpp) ----------------------------------------------
     // Pins a full-window layout's top-left corner to the window's top-left corner.
     static void positionFillDefference(engine::Node* node);
+    // Centres a full-window scene layout (opening, endings, credits) in the window, and
+    // has its backdrops ("bg", "bg00", "bg01", "creditsShade") cover the whole height of
+    // a taller one.
+    static void centreSceneLayout(engine::Node* node);
     // A bitmap-font label of text, left-aligned, black, scaled by size / 50.
     static std::unique_ptr<engine::Label> createWithFont(const std::string& text,
                                                          const std::string& fontFile, int size);

@@ -1,7 +1,11 @@
 // The tmeet cell: one packed record as a row of a tmeet list, with its taps.
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Utf8.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
@@ -11,6 +15,7 @@
 #include "engine/ui/ListView.h"
 #include "game/CellRules.h"
 #include "game/Common.h"
+#include "game/DataFault.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
@@ -33,7 +38,11 @@ constexpr const char* kRetweetBanner = "あなたのフォロワーがリツイ�
 constexpr int kZContent = 5;  // every part of the cell but the banner, marks and highlight
 constexpr int kZBack = 0;
 constexpr float kTextX = 120;
-constexpr float kTextWidth = 520;     // on screen, whatever the label's scale
+constexpr float kTextWidth = 520;  // on screen, whatever the label's scale
+// The conversation list: the preview keeps clear of the status mark, the handle of the
+// cleared and flamed marks beside it.
+constexpr float kTalkPreviewWidth = 430;
+constexpr float kTalkMarksLeft = 640 - 135 - 8;
 constexpr float kPictureWidth = 400;  // wider pictures are scaled down to this
 constexpr std::uint8_t kPressedOpacity = 30;
 constexpr Color3B kPicturePressed{200, 200, 200};
@@ -54,6 +63,33 @@ std::unique_ptr<engine::Label> greyLabel(const std::string& text, int size) {
     label->setColor(cellRules::kGrey);
     label->setAnchorPoint({0, 0});
     return label;
+}
+
+// Cuts label's one line of text, ending it with "…", until it is at most width points
+// wide on screen. A "..." or "…" the text ends with is kept as its end.
+void fitWidth(engine::Label& label, float width) {
+    auto shownWidth = [&] { return label.getContentSize().width * label.getScale(); };
+    if (shownWidth() <= width) {
+        return;
+    }
+    std::string text = label.getString();
+    for (const char* tail : {"...", "…"}) {
+        const std::string end(tail);
+        if (text.size() >= end.size() &&
+            text.compare(text.size() - end.size(), end.size(), end) == 0) {
+            text.resize(text.size() - end.size());
+            break;
+        }
+    }
+    std::vector<std::string_view> chars = engine::utf8::characters(text);
+    while (!chars.empty() && shownWidth() > width) {
+        chars.pop_back();
+        std::string shorter;
+        for (std::string_view c : chars) {
+            shorter.append(c);
+        }
+        label.setString(shorter + "…");
+    }
 }
 
 // Where the list stands, for the timeline screen to restore.
@@ -218,6 +254,8 @@ std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
     auto textLabel = createWithFont(text, flags.promotional ? kBoldFont : kFont, 22);
     if (talkList) {
         textLabel->setString(scan.preview);
+        // One line that ends before the status mark at the row's right end.
+        fitWidth(*textLabel, kTalkPreviewWidth);
     }
     textLabel->setMaxLineWidth(kTextWidth / textLabel->getScale());
     textLabel->setAlignment(engine::TextHAlign::Left);
@@ -241,6 +279,10 @@ std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
         const std::string file = "jpg/" + source.tmeet.at("image").asString();
         auto button = engine::ui::Button::create(file, file, file);
         const float width = button->getContentSize().width;
+        if (width <= 0) {
+            // The launch check saw it; it has gone or broken since.
+            dataFault::report(file, file + ": the picture cannot be loaded (the log says why)");
+        }
         if (width > kPictureWidth) {
             pictureScale = kPictureWidth / width;
         }
@@ -356,7 +398,11 @@ std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
     const float nameY = H - nameHeight - 7 - R;
     if (name != nullptr) {
         name->setPosition(kTextX, nameY);
-        handle->setPosition(kTextX + name->getContentSize().width * name->getScale() + 5, nameY);
+        const float handleX = kTextX + name->getContentSize().width * name->getScale() + 5;
+        handle->setPosition(handleX, nameY);
+        if (talkList) {
+            fitWidth(*handle, std::max(0.0f, kTalkMarksLeft - handleX));
+        }
         date->setPosition(W - 10, nameY);
     }
     const float textY = flags.promotional ? H - textHeight - 7 : nameY - textHeight;

@@ -9,6 +9,8 @@
 #include "engine/ui/WebView.h"
 #include "engine/ui/Widget.h"
 #include "game/Common.h"
+#include "game/DataFault.h"
+#include "game/DataFiles.h"
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
 #include "game/ScreenSwitch.h"
@@ -22,13 +24,13 @@ namespace {
 constexpr const char* kTag = "dialog";
 constexpr const char* kFont = "res/font.fnt";
 constexpr const char* kArrowHelpFile = "res/ArrowHelp.csb";
-constexpr const char* kPrivacyPage = "webview/privacy.html";
+constexpr const char* kPrivacyPage = dataFiles::kPrivacyPage;
 
 constexpr int kSeTap = 20;
 constexpr int kSeClose = 22;
 constexpr int kSeProfile = 24;
 
-constexpr int kLastHelpPage = 4;
+constexpr int kLastHelpPage = 5;
 
 // The child name of parent, or nullptr after an error naming file and the node.
 engine::Node* childNamed(const std::string& file, engine::Node* parent, const std::string& name) {
@@ -103,6 +105,7 @@ Common::DialogParts Common::loadDialog(const std::string& layoutFile) {
     parts.panel = bg != nullptr ? childNamed(layoutFile, bg, "spriteDialog") : nullptr;
     if (parts.panel == nullptr) {
         engine::logError(kTag, "%s: the dialog is not shown", layoutFile.c_str());
+        dataFault::report(layoutFile, layoutFile + ": the dialog has no panel bg/spriteDialog");
         return DialogParts();
     }
     parts.root = std::move(root);
@@ -222,7 +225,17 @@ void Common::createTutorial01() {
     if (!parts) {
         return;
     }
-    onCloseButton(parts);
+    engine::Node* root = parts.root.get();
+    onButton(parts.file, parts.panel, "btnClose", [this, root] {
+        Sounds::playSE(kSeClose);
+        // The reply bar's arrow waits for the last tutorial page to close, so that it
+        // does not show through behind the dialogs.
+        if (engine::Node* arrow =
+                replyBar != nullptr ? replyBar->getChildByTag(nodeTag::kTutorialArrow) : nullptr) {
+            arrow->setVisible(true);
+        }
+        hideDialog(root);
+    });
     showDialog(std::move(parts));
 }
 
@@ -234,9 +247,11 @@ void Common::createTmeetNotice() {
     engine::Node* root = parts.root.get();
     onButton(parts.file, parts.panel, "btnClose", [this, root] {
         Sounds::playSE(kSeClose);
-        // Points at the timeline's first tmeet until the screen is left.
+        // Points at the timeline's first tmeet until the screen is left: up at its icon,
+        // from the empty margin below the icon, so that it covers none of the text.
         std::unique_ptr<engine::Node> arrow = getArrow(0);
-        arrow->setPosition(470, engine::Director::getInstance()->getWinSize().height - 200);
+        arrow->setPosition(60, engine::Director::getInstance()->getWinSize().height -
+                                   screenBars::kHeaderHeight - 190);
         arrow->setHeightFollow(engine::Node::HeightFollow::Top);
         addChild(std::move(arrow), nodeZ::kTutorialArrow, nodeTag::kTutorialArrow);
         hideDialog(root);

@@ -6,12 +6,15 @@
 #include "engine/core/Scheduler.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/ListView.h"
 #include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/Common.h"
+#include "game/Exchange.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
@@ -26,6 +29,23 @@ constexpr float kFirstStepSeconds = 0.1f;
 
 int currentFollower() {
     return GameManager::getInstance()->currentFollowerId;
+}
+
+constexpr float kMarkAt = 0.6f;  // the flaming threshold, as a share of the track
+constexpr engine::Color3B kValueCool{31, 35, 40};
+constexpr engine::Color3B kValueHot{242, 69, 43};
+
+// The number beside the bar: the value the bar shows, red from the threshold up.
+void showValue(engine::Node* gauge, float shown) {
+    auto* label = gauge != nullptr
+                      ? dynamic_cast<engine::Label*>(gauge->getChildByName("labelValue"))
+                      : nullptr;
+    if (label == nullptr) {
+        return;
+    }
+    const int value = static_cast<int>(shown);
+    label->setString(std::to_string(value));
+    label->setColor(value >= bookRules::kOutcomeThreshold ? kValueHot : kValueCool);
 }
 
 }  // namespace
@@ -44,31 +64,47 @@ void Common::createFireGauge() {
         engine::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("gauge_on.png"));
     bar->setType(engine::ProgressTimer::Type::Bar);
     bar->setMidpoint({0, 0});
-    bar->setBarChangeRate({0, 1});  // fills upwards from the bottom
+    bar->setBarChangeRate({1, 0});  // fills to the right
     bar->setPercentage(store->getFloatForKey(saveKey::followerFireGauge(currentFollower()), 0));
     bar->setAnchorPoint({0.5f, 0.5f});
     const engine::Size bgSize = bg->getContentSize();
     bar->setPosition(bgSize.width * 0.5f, bgSize.height * 0.5f);
     fireGaugeBar = bg->addChild(std::move(bar));
+    // The threshold's mark stays over the fill, wherever the fill ends.
+    auto mark = engine::Sprite::createWithSpriteFrameName("gauge_mark.png");
+    mark->setAnchorPoint({0.5f, 0.5f});
+    mark->setPosition(bgSize.width * kMarkAt, bgSize.height * 0.5f);
+    bg->addChild(std::move(mark), 2, "mark60");
+    showValue(gauge.get(), fireGaugeBar->getPercentage());
 
+    // A strip right under the header; the list below it starts lower by its height.
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    gauge->setAnchorPoint({1, 1});
-    gauge->setPosition(win.width - 10, win.height - 145);
+    gauge->setAnchorPoint({0, 1});
+    gauge->setPosition(0, win.height - screenBars::kHeaderHeight);
     gauge->setHeightFollow(engine::Node::HeightFollow::Top);
+    const float strip = gauge->getContentSize().height;
     addChild(std::move(gauge), kZGauge, nodeTag::kFireGauge);
+    if (listView != nullptr) {
+        engine::Size size = listView->getContentSize();
+        size.height -= strip;
+        listView->setContentSize(size);
+        listView->setPosition(listView->getPositionX(), listView->getPositionY() - strip);
+        listViewHeight -= strip;
+    }
+}
+
+float Common::listTop() const {
+    float top = engine::Director::getInstance()->getWinSize().height - screenBars::kHeaderHeight;
+    if (const engine::Node* gauge = getChildByTag(nodeTag::kFireGauge)) {
+        top -= gauge->getContentSize().height;
+    }
+    return top;
 }
 
 void Common::updateFireGauge(int fireFlag) {
-    storeFireGaugeMove(fireFlag);
+    exchange::storeGaugeMove(*store, currentFollower(), fireFlag);
     store->flush();
     showFireGaugeMove();
-}
-
-void Common::storeFireGaugeMove(int fireFlag) {
-    const std::string key = saveKey::followerFireGauge(currentFollower());
-    const int value = static_cast<int>(store->getFloatForKey(key, 0));
-    store->setFloatForKey(
-        key, static_cast<float>(bookRules::clampGauge(value + bookRules::gaugeDelta(fireFlag))));
 }
 
 void Common::showFireGaugeMove() {
@@ -86,39 +122,18 @@ void Common::updateFireGagueAnimation(float) {
     const float shown = fireGaugeBar->getPercentage();
     if (shown == target) {
         fireGaugeBar->setPercentage(target);
+        showValue(getChildByTag(nodeTag::kFireGauge), target);
         unschedule(kAnimationKey);
         return;
     }
     // One point per step; a bar less than a point away lands on the target rather than
     // stepping past it and back for ever.
     fireGaugeBar->setPercentage(shown + std::clamp(target - shown, -1.0f, 1.0f));
+    showValue(getChildByTag(nodeTag::kFireGauge), fireGaugeBar->getPercentage());
 }
 
 bool Common::isLumora(const std::string& entry) const {
-    const int chara = record::getCharaId(entry);
-    if (chara < 1 || chara > 7 || !store->getBoolForKey(saveKey::followerFireNow(chara), false)) {
-        return false;
-    }
-    switch (record::getClassId(entry)) {
-        case record::kClassTmeet:
-        case record::kClassEndTmeet:
-        case record::kClassFirstTmeet:
-        case record::kClassDetailTmeet:
-            return true;
-        case record::kClassSpecialTmeet: {
-            // A special tmeet shown as a mob's is not the follower's own post.
-            auto groups = settings.find("special_tmeet");
-            const engine::Value* tmeet = bookPaths::element(
-                bookPaths::element(
-                    bookPaths::element(groups != settings.end() ? &groups->second : nullptr,
-                                       static_cast<std::size_t>(chara - 1)),
-                    static_cast<std::size_t>(record::getBranchId(entry))),
-                static_cast<std::size_t>(record::getTmeetIndex(entry)));
-            return bookPaths::member(tmeet, "mob_id") == nullptr;
-        }
-        default:
-            return false;
-    }
+    return exchange::isLumora(*store, settings, entry);
 }
 
 bool Common::isBlocked(int followerId) const {

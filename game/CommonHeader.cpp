@@ -1,11 +1,14 @@
 // The header bar of the social screens: title, back, retry and share buttons, the back
 // badge and the status area.
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/core/Clock.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/BookPaths.h"
@@ -26,6 +29,11 @@ constexpr int kShareTarget = 0;
 constexpr int kZHeader = 10;
 constexpr int kTagBackBadge = 1000;  // in the header root
 constexpr int kZBackBadge = 3;
+// The back badge sits on the arrow's top-right corner, clear of the arrow itself.
+constexpr engine::Vec2 kBackBadgePosition{66, 80};
+constexpr float kBackBadgeScale = 0.75f;
+// The widest title that keeps a gap to the retry pill (at x 487) on both sides.
+constexpr float kTitleMaxWidth = 2 * (487 - 12 - 320);
 // In "spriteStatus": the status icon takes the first of five tags; the recovery
 // countdown would have its own.
 constexpr int kTagStatusFirst = 1000;
@@ -99,6 +107,30 @@ int backTarget(int screen) {
     return social && target != screen ? target : ScreenId::TimeLine;
 }
 
+// The status strip's clock: the local time, as a phone's status bar shows it, checked
+// every second.
+void addStatusClock(engine::Node* status) {
+    if (status == nullptr) {
+        return;
+    }
+    auto label = Common::createWithFont("", "res/font_bold.fnt", 18);
+    label->setColor(engine::Color3B::WHITE);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(status->getContentSize().width * 0.5f,
+                       status->getContentSize().height * 0.5f);
+    engine::Label* clock = status->addChild(std::move(label), 1, "labelClock");
+    auto show = [clock](float) {
+        const std::time_t now = static_cast<std::time_t>(engine::Clock::get().unixSeconds());
+        std::tm local{};
+        localtime_r(&now, &local);
+        char text[8];
+        std::snprintf(text, sizeof text, "%02d:%02d", local.tm_hour, local.tm_min);
+        clock->setString(text);
+    };
+    show(0);
+    clock->schedule(show, 1.0f, "clock");
+}
+
 }  // namespace
 
 void Common::createHeader() {
@@ -114,6 +146,7 @@ void Common::createHeader() {
     root->setPosition(window.width * 0.5f, window.height);
     root->setHeightFollow(engine::Node::HeightFollow::Top);
     header = addChild(std::move(root), kZHeader, nodeTag::kHeader);
+    addStatusClock(headerChild(header, "spriteStatus"));
 
     updateRemainingReply();
 
@@ -141,6 +174,11 @@ void Common::createHeader() {
     titleSprite->setAnchorPoint({0.5f, 0.5f});
     const engine::Size headSize = head->getContentSize();
     titleSprite->setPosition(headSize.width * 0.5f, headSize.height * 0.5f);
+    // A long name plate is narrowed to keep clear of the retry pill beside it.
+    const float titleWidth = titleSprite->getContentSize().width;
+    if (titleWidth > kTitleMaxWidth) {
+        titleSprite->setScale(kTitleMaxWidth / titleWidth);
+    }
     head->addChild(std::move(titleSprite), 0, "spriteTitle");
 
     engine::Node* back = headerChild(head, "spriteBack");
@@ -202,7 +240,8 @@ void Common::updateHeader() {
             Sounds::playSE(kSeBadge);
             auto badge = engine::Sprite::createWithSpriteFrameName("batch.png");
             badge->setAnchorPoint({0.5f, 1.0f});
-            badge->setPosition(60, 55);
+            badge->setPosition(kBackBadgePosition);
+            badge->setScale(kBackBadgeScale);
             auto mark = engine::Sprite::createWithSpriteFrameName("batch_bikkurimark.png");
             const engine::Size size = badge->getContentSize();
             mark->setPosition(size.width * 0.5f, size.height * 0.5f);

@@ -157,15 +157,16 @@ void Common::reloadHomePage() {
                                kFont, 24);
     text->setMaxLineWidth(kTextWidth / text->getScale());
     text->setAnchorPoint({0, 1});
-    if (listsPosts) {
-        text->setLineHeight(static_cast<float>(getLineHeight(25)));
-    }
+    // The same line height with posts or without, so that the text always ends above
+    // the separator.
+    text->setLineHeight(static_cast<float>(getLineHeight(25)));
     if (blocked) {
         text->setColor(cellRules::kGrey);
     }
     const int lines = text->getStringNumLines();
-    profile->setContentSize({W, homeRules::profileHeight(lines)});
-    const float raise = homeRules::profileRaise(lines);
+    const float lineStep = text->getLineHeight() * text->getScale();
+    profile->setContentSize({W, homeRules::profileHeight(lines, lineStep)});
+    const float raise = homeRules::profileRaise(lines, lineStep);
     for (Node* part :
          std::initializer_list<Node*>{icon, normalEnd, flamingEnd, name, lock, account}) {
         if (part != nullptr) {

@@ -282,7 +282,7 @@ void Common::editBoxTextChanged(engine::ui::EditBox*, const std::string& text) {
 }
 
 void Common::editBoxReturn(engine::ui::EditBox* box) {
-    const std::string text = box->getText();
+    const std::string& text = box->getText();
     engine::logDebug(kTag, "editBoxReturn%02d:%s", box->getTag(), text.c_str());
     switch (box->getTag()) {
         case kNameFieldTag:

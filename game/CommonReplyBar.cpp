@@ -25,6 +25,7 @@
 #include "game/Calendar.h"
 #include "game/Common.h"
 #include "game/ConversationRules.h"
+#include "game/Exchange.h"
 #include "game/GameManager.h"
 #include "game/GameRandom.h"
 #include "game/PackedRecord.h"
@@ -51,6 +52,9 @@ constexpr const char* kFont = "res/font.fnt";
 constexpr int kZBar = 10;
 constexpr int kZEffect = 11;
 constexpr int kZBlocker = 110;
+// Under the bar and the header: a tap beside the open choices closes them.
+constexpr int kZTrayCloser = 9;
+constexpr const char* kTrayCloserName = "trayCloser";
 constexpr int kBarAnimationTag = 2003;  // action tag of the panel's show / hide
 
 constexpr int kSeTap = 20;
@@ -65,8 +69,6 @@ constexpr float kHintInset = 30;
 constexpr float kMovieHiddenBelow = 50;  // a video offer in view stands below this y
 constexpr float kMovieRaise = 100;
 
-constexpr int kAnswerWaitSeconds = 3;
-constexpr float kClearedBelow = bookRules::kOutcomeThreshold;
 constexpr float kOutcomeDelay = 1.0f;
 constexpr float kClosingRowHeight = 70;
 constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
@@ -91,11 +93,6 @@ void track(const std::string& label) {
     ext::GoogleAnalytics::trackEvent(kCategory, kAction, label, 0);
 }
 
-bool flag(const ValueMap& choice, const char* key) {
-    auto it = choice.find(key);
-    return it != choice.end() && it->second.asBool();
-}
-
 // The header's video offer goes away while the player has no use for it: the button is
 // disabled and, when it has dropped into view, raised back behind the bar.
 void withdrawVideoOffer(Common& layer) {
@@ -108,6 +105,7 @@ void withdrawVideoOffer(Common& layer) {
     if (movie->getPositionY() < kMovieHiddenBelow) {
         movie->setPositionY(movie->getPositionY() + kMovieRaise);
     }
+    layer.makeRoomForVideoOffer(false);
 }
 
 // Offers the header's video with the configured chance (fallback when it is
@@ -188,6 +186,21 @@ void movePanel(Common& layer, bool open) {
         layer.replyBar->runAction(std::move(timeline));
         animation->play(open ? "show" : "hide", false);
     }
+    layer.removeChildByName(kTrayCloserName);
+    if (open) {
+        auto closer = engine::ui::Layout::create();
+        closer->setTouchEnabled(true);
+        closer->setAnchorPoint({0, 0});
+        closer->setContentSize(winSize());
+        closer->setHeightFollow(Node::HeightFollow::Stretch);
+        Common* self = &layer;
+        closer->addClickEventListener([self](Widget*) {
+            if (panelOpen(*self)) {
+                movePanel(*self, false);
+            }
+        });
+        layer.addChild(std::move(closer), kZTrayCloser, kTrayCloserName);
+    }
     engine::ui::ListView* list = layer.listView;
     if (list == nullptr || layer.listContentHeight <= layer.listViewHeight - kListShiftMax) {
         return;
@@ -214,13 +227,18 @@ void onOpenPressed(Common& layer) {
     }
 }
 
-// A full-window panel that takes every touch while a pick plays out.
-void addTouchBlocker(Common& layer) {
+// A panel that takes every touch while a pick plays out. headerFree leaves the header
+// out of it, so that its back button still works (the pick's outcome is stored by then).
+void addTouchBlocker(Common& layer, bool headerFree) {
     auto blocker = engine::ui::Layout::create();
     blocker->setTouchEnabled(true);
     blocker->setAnchorPoint({0, 0});
     blocker->setPosition(0, 0);
-    blocker->setContentSize(winSize());
+    engine::Size size = winSize();
+    if (headerFree) {
+        size.height -= screenBars::kHeaderHeight;
+    }
+    blocker->setContentSize(size);
     blocker->setHeightFollow(engine::Node::HeightFollow::Stretch);
     layer.addChild(std::move(blocker), kZBlocker, nodeTag::kTouchBlocker);
 }
@@ -233,58 +251,6 @@ void showRow(Common& layer, const std::string& entry) {
     if (row && layer.listView != nullptr) {
         layer.listView->pushBackCustomItem(std::move(row));
         layer.listView->jumpToBottom();
-    }
-}
-
-const engine::Value* bookValue(const ValueMap& book, const char* key) {
-    auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-void raiseTimelineBadges(engine::KeyValueStore& store) {
-    store.setBoolForKey(saveKey::kTimelineBadge, true);
-    store.setBoolForKey(saveKey::kHeaderBackBadge, true);
-}
-
-// The choice's special group goes to the timeline (the caller flushes).
-void postSpecialGroup(Common& layer, int followerId, const ValueMap& choice) {
-    auto id = choice.find("special_id");
-    if (id == choice.end()) {
-        return;
-    }
-    const int group = id->second.asInt();
-    auto count = choice.find("special_count");
-    if (count == choice.end()) {
-        engine::logError("book",
-                         "a choice of follower %d with special_id %d has no special_count; "
-                         "nothing of the group is posted",
-                         followerId, group);
-    }
-    const int posts = count != choice.end() ? count->second.asInt() : 0;
-    const std::string date = calendar::getDateString();
-    for (int j = 0; j < posts; ++j) {
-        record::appendTimeLine(
-            *layer.store,
-            record::build(date, followerId, record::kClassSpecialTmeet, group, j, 1, now()));
-    }
-    raiseTimelineBadges(*layer.store);
-}
-
-// The mob reactions to a flaming, all at once (the caller flushes).
-void postEndMobTmeets(Common& layer, int followerId) {
-    const engine::Value* posts = bookPaths::element(bookValue(layer.settings, "end_tmeet_mob"),
-                                                    static_cast<std::size_t>(followerId - 1));
-    if (posts == nullptr || posts->getType() != engine::Value::Type::Vector) {
-        engine::logError("book", "end_tmeet_mob[%d] is missing: no mob reacts to the flaming",
-                         followerId - 1);
-        return;
-    }
-    const std::string date = calendar::getDateString();
-    const int count = static_cast<int>(bookPaths::sizeOf(posts));
-    for (int i = 0; i < count; ++i) {
-        record::appendTimeLine(
-            *layer.store,
-            record::build(date, followerId, record::kClassEndTmeetMob, 0, i, 1, now()));
     }
 }
 
@@ -331,9 +297,12 @@ void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
     sprite->setPosition(win.width * 0.5f, win.height * 0.5f + 50);
     sprite->setScale(0.5f);
     engine::Vec2 target = sprite->getPosition();
-    if (const Node* gauge = layer.getChildByTag(nodeTag::kFireGauge)) {
-        const engine::Size size = gauge->getContentSize();
-        target = gauge->getPosition() - engine::Vec2(size.width * 0.5f, size.height * 0.5f);
+    if (layer.fireGaugeBar != nullptr && layer.fireGaugeBar->getParent() != nullptr) {
+        // The mark flies to where the fill ends now, in the layer's space.
+        const Node* track = layer.fireGaugeBar->getParent();
+        const engine::Size size = track->getContentSize();
+        const float end = size.width * layer.fireGaugeBar->getPercentage() / 100.0f;
+        target = layer.convertToNodeSpace(track->convertToWorldSpace({end, size.height * 0.5f}));
     }
     engine::Sprite* flying = layer.addChild(std::move(sprite), kZEffect);
     Common* self = &layer;
@@ -345,7 +314,7 @@ void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
             }
             flying->runAction(engine::ScaleTo::create(0.5f, 0.2f));
         }),
-        engine::MoveTo::create(0.5f, target), engine::CallFunc::create([self, flying, fireFlag] {
+        engine::MoveTo::create(0.5f, target), engine::CallFunc::create([self, flying] {
             flying->removeFromParent();
             self->showFireGaugeMove();  // stored with the pick
             self->removeChildByTag(nodeTag::kTouchBlocker);
@@ -357,90 +326,59 @@ void gaugeEffect(Common& layer, int followerId, int index, int fireFlag) {
     track(label);
 }
 
-// The blocker stays: the block's answer opens the game-over dialog.
-void blockOutcome(Common& layer, int followerId, int index) {
-    layer.store->setBoolForKey(saveKey::followerBlock(followerId), true);
-    layer.store->flush();
+// What the screen shows of a pick's outcome (exchange::pick has stored it).
+void showOutcome(Common& layer, int f, int index, const exchange::Pick& picked) {
     char label[96];
-    std::snprintf(label, sizeof label, "ブロック！フォロワー%02d 選択肢:%02d", followerId, index);
-    track(label);
-    offerVideoByChance(layer, 1, 30, 1);
-}
-
-void clearedOutcome(Common& layer, int f, const ValueMap& choice) {
-    engine::KeyValueStore& store = *layer.store;
-    char label[96];
-    std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
-    track(label);
-    store.setBoolForKey(saveKey::followerClear(f), true);
-    store.setBoolForKey(saveKey::followerClearNow(f), true);
-    if (f == 7) {
-        store.flush();
-        layer.scheduleOnce(
-            [](float) { screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::TrueEnding)); },
-            kOutcomeDelay, "choiceOutcome");
-        return;
-    }
-    postSpecialGroup(layer, f, choice);
-    store.flush();
-    layer.updateHeader();
     Common* self = &layer;
-    if (f == 6) {
-        store.setBoolForKey(saveKey::followerBlock(6), true);
-        store.flush();
-        appendClosingRow(layer);
-        afterOutcomeDelay(layer, [self] {
-            self->endRollPending = true;
-            self->createNormalEndDialog(6, false);
-        });
-        return;
-    }
-    afterOutcomeDelay(layer, [self, f] { self->createNormalEndDialog(f, true); });
-}
-
-void flamedOutcome(Common& layer, int f, const ValueMap& choice) {
-    engine::KeyValueStore& store = *layer.store;
-    char label[96];
-    std::snprintf(label, sizeof label, "炎上_フォロワー%02d", f);
-    track(label);
-    store.setBoolForKey(saveKey::followerFire(f), true);
-    store.setBoolForKey(saveKey::followerFireNow(f), true);
-    if (f == 7) {
-        // Follower 7 has no flaming ending of its own.
-        postSpecialGroup(layer, f, choice);
-        store.flush();
-        layer.updateHeader();
-        Common* self = &layer;
-        afterOutcomeDelay(layer, [self] { self->createNormalEndDialog(7, true); });
-        return;
-    }
-    bool allFlamed = true;
-    for (int id = 1; id <= 5; ++id) {
-        allFlamed = allFlamed && store.getBoolForKey(saveKey::followerFire(id), false);
-    }
-    if (allFlamed && !store.getBoolForKey(saveKey::followerRelease(6), false)) {
-        // Follower 6 appears on the next visit to the timeline.
-        store.setBoolForKey(saveKey::kFollowerMysteryNotice, true);
-        store.setBoolForKey(saveKey::kHeaderBackBadge, true);
-    }
-    postEndMobTmeets(layer, f);
-    raiseTimelineBadges(store);
-    store.flush();
-    layer.scheduleOnce(
-        [](float) { screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::FireEnding)); },
-        kOutcomeDelay, "choiceOutcome");
-}
-
-// An ending choice: the gauge as the bar shows it decides.
-void endOutcome(Common& layer, int followerId, const ValueMap& choice) {
-    const float shown =
-        layer.fireGaugeBar != nullptr
-            ? layer.fireGaugeBar->getPercentage()
-            : layer.store->getFloatForKey(saveKey::followerFireGauge(followerId), 0);
-    if (shown < kClearedBelow) {
-        clearedOutcome(layer, followerId, choice);
-    } else {
-        flamedOutcome(layer, followerId, choice);
+    switch (picked.outcome) {
+        case exchange::Outcome::Goes:
+            if (picked.move != exchange::Move::None) {
+                gaugeEffect(layer, f, index, picked.fireFlag);
+            }
+            // Otherwise nothing happens until the answer builds the next bar.
+            return;
+        case exchange::Outcome::Blocked:
+            // The blocker stays: the block's answer opens the game-over dialog.
+            std::snprintf(label, sizeof label, "ブロック！フォロワー%02d 選択肢:%02d", f, index);
+            track(label);
+            offerVideoByChance(layer, 1, 30, 1);
+            return;
+        case exchange::Outcome::TrueEnding:
+            std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
+            track(label);
+            layer.scheduleOnce(
+                [](float) { screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::TrueEnding)); },
+                kOutcomeDelay, "choiceOutcome");
+            return;
+        case exchange::Outcome::MailClosed:
+            std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
+            track(label);
+            layer.updateHeader();
+            appendClosingRow(layer);
+            afterOutcomeDelay(layer, [self] {
+                self->endRollPending = true;
+                self->createNormalEndDialog(6, false);
+            });
+            return;
+        case exchange::Outcome::Cleared:
+            std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
+            track(label);
+            layer.updateHeader();
+            afterOutcomeDelay(layer, [self, f] { self->createNormalEndDialog(f, true); });
+            return;
+        case exchange::Outcome::FlamedQuiet:
+            std::snprintf(label, sizeof label, "炎上_フォロワー%02d", f);
+            track(label);
+            layer.updateHeader();
+            afterOutcomeDelay(layer, [self] { self->createNormalEndDialog(7, true); });
+            return;
+        case exchange::Outcome::Flamed:
+            std::snprintf(label, sizeof label, "炎上_フォロワー%02d", f);
+            track(label);
+            layer.scheduleOnce(
+                [](float) { screenSwitch::switchTo(screenSwitch::toEnding(ScreenId::FireEnding)); },
+                kOutcomeDelay, "choiceOutcome");
+            return;
     }
 }
 
@@ -452,62 +390,33 @@ struct Pick {
     Button* open = nullptr;
 };
 
-void onChoicePicked(Common& layer, const Pick& pick, Widget* picked) {
+void onChoicePicked(Common& layer, const Pick& pick, Widget* pressed) {
     Sounds::playSE(kSeTap);
     withdrawVideoOffer(layer);
-    addTouchBlocker(layer);
+    const ValueMap& choice = (*pick.choices)[static_cast<std::size_t>(pick.index)].asValueMap();
+    // An ordinary reply only animates its gauge change (stored with it): the player may
+    // leave meanwhile. A block or an end keeps the whole window until its dialog comes.
+    addTouchBlocker(layer, choice.count("block") == 0 && choice.count("end") == 0);
     for (Button* button : pick.buttons) {
         button->setEnabled(false);
     }
     pick.open->setEnabled(false);
-    picked->setColor(Color3B::WHITE);
+    pressed->setColor(Color3B::WHITE);
     if (panelOpen(layer)) {
         movePanel(layer, false);
     }
 
     const int f = currentFollower();
-    const ValueMap& choice = (*pick.choices)[static_cast<std::size_t>(pick.index)].asValueMap();
-    const bool hasBlock = choice.count("block") != 0;
-    const bool hasEnd = choice.count("end") != 0;
-    int fireFlag = -1;
-    if (!hasBlock && !hasEnd) {
-        auto fire = choice.find("fire_flag");
-        if (fire == choice.end()) {
-            engine::logError("book",
-                             "branch[%d][%d][%d] has no fire_flag: the pick leaves the gauge as "
-                             "it is",
-                             f - 1, pick.set, pick.index);
-        } else {
-            fireFlag = fire->second.asInt();
-        }
-    }
-    // The reply line and its gauge move reach the save in one flush; the effect only
-    // shows the move.
-    const std::string line = record::build(calendar::getDateString(), f, record::kClassPlayerReply,
-                                           pick.set, pick.index, 1, now());
-    record::appendReplyLine(*layer.store, f, line);
-    if (!hasBlock && !hasEnd) {
-        layer.storeFireGaugeMove(fireFlag);
-    }
-    layer.store->flush();
+    const exchange::Pick picked =
+        exchange::pick(*layer.store, layer.settings, f, pick.set, pick.index, choice,
+                       calendar::getDateString(), now());
     layer.updateRemainingReply();
-    layer.followerRelease(pick.set);
-    showRow(layer, line);
-
-    if (!hasBlock && !hasEnd) {
-        gaugeEffect(layer, f, pick.index, fireFlag);
-    } else if (flag(choice, "block")) {
-        blockOutcome(layer, f, pick.index);
-    } else if (flag(choice, "end")) {
-        endOutcome(layer, f, choice);
+    if (picked.released) {
+        layer.updateHeader();
+        layer.updateFooterBadge(true);
     }
-    // Otherwise nothing happens until the answer builds the next bar.
-
-    if (choice.count("span") != 0) {
-        // The wait is always the same, whatever the book's span says.
-        layer.store->setIntegerForKey(saveKey::replyTime(f), kAnswerWaitSeconds);
-        layer.store->flush();
-    }
+    showRow(layer, picked.replyLine);
+    showOutcome(layer, f, pick.index, picked);
 }
 
 const char* hintFrame(const ValueMap& choice) {
@@ -640,4 +549,8 @@ int Common::getRamdomFollowerId() const {
 
 int Common::getRamdomMobFollowerId() const {
     return releaseRules::randomMobFollowerId(*store);
+}
+
+bool Common::isChoicePanelOpen() const {
+    return panelOpen(*this);
 }

@@ -20,6 +20,18 @@ void Common::positionFillDefference(engine::Node* node) {
     node->setHeightFollow(engine::Node::HeightFollow::Top);
 }
 
+void Common::centreSceneLayout(engine::Node* node) {
+    node->setAnchorPoint({0, 0.5f});
+    node->setPosition(0, engine::Director::getInstance()->getWinSize().height * 0.5f);
+    node->setHeightFollow(engine::Node::HeightFollow::Middle);
+    for (const char* name : {"bg", "bg00", "bg01", "creditsShade"}) {
+        if (engine::Node* backdrop = node->getChildByName(name)) {
+            backdrop->setHeightFollow(engine::Node::HeightFollow::Cover);
+            engine::coverVisibleHeight(*backdrop);
+        }
+    }
+}
+
 std::unique_ptr<engine::Label> Common::createWithFont(const std::string& text,
                                                       const std::string& fontFile, int size) {
     auto label = engine::Label::createWithFont(fontFile, text);

@@ -2,6 +2,7 @@
 // video itself (through the video layer, which pauses the game while it has the screen)
 // and what its end does: the music comes back and the last reply is taken back so the
 // player can choose again.
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/layout/LayoutTimeline.h"
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/Widget.h"
 #include "game/BookPaths.h"
 #include "game/Common.h"
@@ -83,9 +85,30 @@ void Common::showHeaderMovie() {
         Sounds::playSE(kSeTap);
         button->setEnabled(false);
         button->setPositionY(button->getPositionY() + kOfferRaise);
+        makeRoomForVideoOffer(false);
         createMovie2Dialog();
     });
+    makeRoomForVideoOffer(true);
     Sounds::playSE(kSeChime);
+}
+
+void Common::makeRoomForVideoOffer(bool shown) {
+    if (listView == nullptr || header == nullptr) {
+        return;
+    }
+    // The offer's lowest edge once it has dropped: 78 points below the header.
+    const float offerBottom = header->getPositionY() - screenBars::kHeaderHeight - 78;
+    const float wanted = shown ? std::max(0.0f, listTop() - offerBottom + 6) : 0.0f;
+    const float change = wanted - videoOfferRoom;
+    if (change == 0) {
+        return;
+    }
+    engine::Size size = listView->getContentSize();
+    size.height -= change;
+    listView->setContentSize(size);
+    listView->setPosition(listView->getPositionX(), listView->getPositionY() - change);
+    listViewHeight -= change;
+    videoOfferRoom = wanted;
 }
 
 void Common::createMovie2Dialog() {

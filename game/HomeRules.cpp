@@ -63,16 +63,12 @@ std::vector<std::string> homeEntries(const engine::KeyValueStore& store,
     return entries;
 }
 
-float profileHeight(int lines) {
-    return 24.0f * static_cast<float>(lines) + 240.0f;
+float profileHeight(int lines, float lineStep) {
+    return kProfileHeight + 14.0f + profileRaise(lines, lineStep);
 }
 
-float profileRaise(int lines) {
-    float raise = 0;
-    for (int i = 1; i < lines; ++i) {
-        raise += 34.0f * static_cast<float>(i);
-    }
-    return raise;
+float profileRaise(int lines, float lineStep) {
+    return lineStep * static_cast<float>(std::max(0, lines - 1));
 }
 
 float iconScaleAfterMove(float scale, float lastY, float y, float baseY) {

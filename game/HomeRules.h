@@ -49,13 +49,13 @@ void sortNewestFirst(std::vector<T>& items, PostSeconds postSeconds) {
     }
 }
 
-// The profile item: 250 high as built; with its text it becomes 24 per line + 240.
+// The profile item: 250 high as built, 264 with a one-line text. Each further line of
+// lineStep points (the text's own line height on screen) makes it that much taller and
+// moves the parts above the text (icon, ending buttons, name, account id, lock mark) up
+// by as much, so that the text keeps its distance to both.
 inline constexpr float kProfileHeight = 250;
-float profileHeight(int lines);
-// How far a profile text of `lines` lines moves the icon, the ending buttons, the name,
-// the account id and the lock mark up: 34 × i for each i from 1 to lines − 1, added up
-// (two lines: 34, three: 34 + 68).
-float profileRaise(int lines);
+float profileHeight(int lines, float lineStep);
+float profileRaise(int lines, float lineStep);
 
 // How far down the page (inner container y − its y at the first scroll) the cover is
 // pinned over the list.

@@ -140,7 +140,7 @@ bool mainButton(Common& layer) {
 }
 
 bool pickReply(Common& layer, int index) {
-    if (layer.choicePanel == nullptr)
+    if (layer.choicePanel == nullptr || !layer.isChoicePanelOpen())
         return false;
     static constexpr std::array<std::string_view, 3> kChoices = {"btnChoice00", "btnChoice01",
                                                                  "btnChoice02"};
@@ -193,6 +193,14 @@ bool scroll(Common& layer, WindowKey key) {
 bool handle(const engine::WindowEvent& event) {
     if (event.type != engine::WindowEventType::KeyDown)
         return false;
+    // The video has the window: once it has played, Esc, Backspace, Enter and Space
+    // close it with its close button, as a tap would.
+    if (engine::Overlay* overlay = engine::Director::getInstance()->getOverlay()) {
+        const bool closes = event.key == WindowKey::Escape || event.key == WindowKey::Backspace ||
+                            event.key == WindowKey::Return || event.key == WindowKey::Space;
+        static constexpr std::array<std::string_view, 1> kClose = {"btnClose"};
+        return closes && !event.repeat && pressFront(*overlay, kClose);
+    }
     Common* layer = shownLayer();
     if (layer == nullptr)
         return false;

@@ -16,7 +16,8 @@ struct WindowEvent;
 //   PageUp, PageDown  the list, most of its height at a time
 //   Home, End         the list's top and bottom
 //
-// Keys do nothing during a screen transition, or while the video has the window.
+// Keys do nothing during a screen transition. While the video has the window, Esc,
+// Backspace, Enter and Space press its close button once it shows.
 namespace keyControls {
 
 // Acts on a key press; true when the key did something.

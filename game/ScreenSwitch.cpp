@@ -1,10 +1,12 @@
 #include "game/ScreenSwitch.h"
 
 #include <array>
+#include <string>
 
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Transition.h"
+#include "game/DataFault.h"
 #include "game/GameManager.h"
 
 namespace screenSwitch {
@@ -31,6 +33,8 @@ std::unique_ptr<engine::Scene> buildScene(int screenId) {
                                : nullptr;
     if (factory == nullptr) {
         engine::logError("screen", "screen id %d has no builder; showing an empty scene", screenId);
+        dataFault::report("screen " + std::to_string(screenId),
+                          "screen id " + std::to_string(screenId) + " has no builder");
         return engine::Scene::create();
     }
     return factory();

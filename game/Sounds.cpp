@@ -4,6 +4,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/DataFault.h"
 #include "game/SaveKeys.h"
 
 namespace {
@@ -20,6 +21,7 @@ std::string Sounds::fileForId(int id) {
     std::string error;
     if (!engine::FileUtils::getInstance().readValueMap(kTableFile, table, error)) {
         engine::logError("sound", "%s", error.c_str());
+        dataFault::report(kTableFile, error);
         return {};
     }
     auto entry = table.find(std::to_string(id));

@@ -31,6 +31,9 @@ class Host {
     // The window went to the background (minimised) or came back; a desktop host shows
     // its notifications only while the game is in the background.
     virtual void setInBackground(bool) {}
+    // The player turned notifications on: a host whose notifications need the user's
+    // permission (the browser's) asks for it now, while the player is acting.
+    virtual void askNotificationPermission() {}
 
     // The installed host, or nullptr.
     static Host* get();

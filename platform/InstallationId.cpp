@@ -82,7 +82,7 @@ std::string InstallationId::loadOrCreate(const std::string& file) {
                            "installation id file %s is unreadable or malformed; making a new id",
                            file.c_str());
     }
-    const std::string id = randomId();
+    std::string id = randomId();
     std::string error;
     if (!writeId(file, id, error)) {
         engine::logWarning(kTag, "installation id cannot be kept (%s); it lasts for this run",

@@ -39,7 +39,7 @@ bool EndRollScene::init() {
     }
     bool playing = false;
     if (std::unique_ptr<engine::Node> layout = engine::LayoutLoader::createNode(kLayoutFile)) {
-        positionFillDefference(layout.get());
+        centreSceneLayout(layout.get());
         std::unique_ptr<engine::LayoutTimeline> timeline =
             engine::LayoutLoader::createTimeline(kLayoutFile);
         screenRoot = addChild(std::move(layout));

@@ -29,4 +29,6 @@ class FireEndingScene : public Common {
 
   private:
     void showEnded();
+    // The card shows the follower's post that caught fire; the counters get their captions.
+    void fillCard(int followerId);
 };

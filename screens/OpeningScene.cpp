@@ -31,6 +31,10 @@ constexpr float kPageInterval = 5.0f;
 constexpr float kRestartDelay = 0.1f;
 constexpr float kAfterProfileInterval = 3.0f;
 constexpr float kTouchDelay = 0.8f;
+// While taps skip the pages, a line where the buttons come says so.
+constexpr const char* kTapHint = "タップで先へ進みます";
+constexpr const char* kTapHintName = "labelTapHint";
+constexpr float kTapHintY = 330;
 constexpr float kAfterProfileTouchDelay = 0.1f;
 
 constexpr float kPageFadeIn = 1.0f;
@@ -72,7 +76,7 @@ bool OpeningScene::init() {
         engine::logError(kTag, "%s cannot be loaded", kLayoutFile);
         return false;
     }
-    positionFillDefference(layout.get());
+    centreSceneLayout(layout.get());
     screenRoot = addChild(std::move(layout));
 
     bool complete = true;
@@ -104,7 +108,35 @@ bool OpeningScene::init() {
     }
     btnOk->addClickEventListener([this](engine::ui::Widget*) { okTapped(); });
     btnStart->addClickEventListener([this](engine::ui::Widget*) { startTapped(); });
+
+    auto hint = createWithFont(kTapHint, "res/font.fnt", 22);
+    hint->setColor({120, 128, 138});
+    hint->setAnchorPoint({0.5f, 0.5f});
+    hint->setPosition(screenRoot->getContentSize().width * 0.5f, kTapHintY);
+    hint->setVisible(false);
+    screenRoot->addChild(std::move(hint), 1, kTapHintName);
     return true;
+}
+
+void OpeningScene::showTapHint(bool shown, float delay) {
+    engine::Node* hint = screenRoot != nullptr ? screenRoot->getChildByName(kTapHintName) : nullptr;
+    if (hint == nullptr) {
+        return;
+    }
+    hint->stopAllActions();
+    if (!shown) {
+        hint->setVisible(false);
+        return;
+    }
+    // It comes when taps are taken, then breathes gently.
+    hint->setVisible(false);
+    hint->setOpacity(0);
+    hint->runAction(engine::Sequence::create(
+        engine::DelayTime::create(delay), engine::CallFunc::create([hint] {
+            hint->setVisible(true);
+            hint->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::FadeTo::create(0.8f, 255), engine::FadeTo::create(0.8f, 110))));
+        })));
 }
 
 void OpeningScene::onEnterTransitionDidFinish() {
@@ -114,6 +146,7 @@ void OpeningScene::onEnterTransitionDidFinish() {
     }
     startPageTimer(kFirstPageDelay, kPageInterval);
     addTouchEvent(kTouchDelay);
+    showTapHint(true, kTouchDelay);
 }
 
 void OpeningScene::startPageTimer(float delay, float interval) {
@@ -132,6 +165,7 @@ void OpeningScene::preparePage(int page) {
     }
     if (page == kOkPage || page == kLastPage) {
         removeTouchEvent();
+        showTapHint(false, 0);
     }
     if (page == kLastPage) {
         addParticles();
@@ -208,6 +242,7 @@ void OpeningScene::callOpeningUpdate() {
     }
     startPageTimer(kRestartDelay, kAfterProfileInterval);
     addTouchEvent(kAfterProfileTouchDelay);
+    showTapHint(true, kAfterProfileTouchDelay);
 }
 
 void OpeningScene::addParticles() {

@@ -54,6 +54,8 @@ class OpeningScene : public Common {
     // Steps of a page that come before its text: the background change, the end of
     // taps at pages 2 and 5, and the particles of page 5.
     void preparePage(int page);
+    // The "tap to go on" line, shown after delay seconds, or hidden.
+    void showTapHint(bool shown, float delay);
     void addParticles();
     void fadeInButton(engine::ui::Button* button, float duration);
     void okTapped();

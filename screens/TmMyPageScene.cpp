@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
+#include "engine/scene/DrawNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
@@ -15,6 +16,7 @@
 #include "game/BookPaths.h"
 #include "game/SaveKeys.h"
 #include "game/Sounds.h"
+#include "platform/Host.h"
 #include "platform/HostCalls.h"
 
 namespace {
@@ -36,6 +38,28 @@ constexpr int kIdSize = 22;
 constexpr engine::Color3B kIdColor{140, 140, 140};
 constexpr float kMargin = 50;
 constexpr float kIconTop = 220;  // the icon's centre, below the layout's top
+
+// A switch tile's state in words: an "ON" or "OFF" pill in its top-right corner, the
+// tile itself bright or greyed as before.
+constexpr engine::Size kPillSize{50, 26};
+constexpr engine::Color4F kPillOn{0.12f, 0.55f, 0.95f, 1};
+constexpr engine::Color4F kPillOff{0.45f, 0.45f, 0.45f, 1};
+constexpr const char* kPillName = "switchState";
+
+void showSwitchState(Widget* button, bool on) {
+    button->setBright(on);
+    button->removeChildByName(kPillName);
+    const engine::Size tile = button->getContentSize();
+    auto pill = Common::getDrawBox(kPillSize, kPillSize.height / 2, on ? kPillOn : kPillOff);
+    pill->setPosition(tile.width - kPillSize.width - 12, tile.height - kPillSize.height - 12);
+    auto label = Common::createWithFont(on ? "ON" : "OFF", kBoldFont, 15);
+    label->setColor(engine::Color3B::WHITE);
+    label->setAnchorPoint({0.5f, 0.5f});
+    label->setPosition(kPillSize.width / 2, kPillSize.height / 2);
+    label->setName("labelState");
+    pill->addChild(std::move(label));
+    button->addChild(std::move(pill), 1, kPillName);
+}
 
 // The node at a path of child names separated by "/", or nullptr.
 engine::Node* nodeAt(engine::Node* node, std::string_view path) {
@@ -130,8 +154,12 @@ void TmMyPageScene::attachButtons(engine::Node* layout) {
     onTouchEnded("layoutSounds/btnBgm", [this](Widget* button) { toggleBgm(button); });
     onTouchEnded("layoutSounds/btnSe",
                  [this](Widget* button) { toggleSwitch(saveKey::kSeOn, button); });
-    onTouchEnded("layoutSounds/btnNotice",
-                 [this](Widget* button) { toggleSwitch(saveKey::kNoticeOn, button); });
+    onTouchEnded("layoutSounds/btnNotice", [this](Widget* button) {
+        toggleSwitch(saveKey::kNoticeOn, button);
+        platform::Host* host = platform::Host::get();
+        if (host && store->getBoolForKey(saveKey::kNoticeOn, true))
+            host->askNotificationPermission();
+    });
     onTouchEnded("btnCredit", [this](Widget*) { createCreditDialog(); });
     onClick("btnTwitter", [this] { share(kShareMicroblog); });
     onClick("btnLine", [this] { share(kShareMessenger); });
@@ -149,7 +177,7 @@ void TmMyPageScene::attachButtons(engine::Node* layout) {
         {"layoutSounds/btnNotice", saveKey::kNoticeOn}};
     for (const auto& [path, key] : switches) {
         if (auto* button = dynamic_cast<Widget*>(nodeAt(layout, path))) {
-            button->setBright(store->getBoolForKey(key, true));
+            showSwitchState(button, store->getBoolForKey(key, true));
         }
     }
 }
@@ -158,10 +186,10 @@ void TmMyPageScene::toggleBgm(Widget* button) {
     if (store->getBoolForKey(saveKey::kBgmOn, true)) {
         Sounds::stopBgm();
         store->setBoolForKey(saveKey::kBgmOn, false);
-        button->setBright(false);
+        showSwitchState(button, false);
     } else {
         store->setBoolForKey(saveKey::kBgmOn, true);
-        button->setBright(true);
+        showSwitchState(button, true);
         setBgm();
     }
     store->flush();
@@ -170,7 +198,7 @@ void TmMyPageScene::toggleBgm(Widget* button) {
 void TmMyPageScene::toggleSwitch(const char* key, Widget* button) {
     const bool on = !store->getBoolForKey(key, true);
     store->setBoolForKey(key, on);
-    button->setBright(on);
+    showSwitchState(button, on);
     store->flush();
 }
 

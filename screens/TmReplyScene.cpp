@@ -74,6 +74,7 @@ void TmReplyScene::buildTutorial() {
     }
     std::unique_ptr<engine::Node> arrow = getArrow(180);
     arrow->setPosition(kArrowPosition);
+    arrow->setVisible(false);  // shown when the last tutorial page closes
     replyBar->addChild(std::move(arrow), nodeZ::kTutorialArrow, nodeTag::kTutorialArrow);
 }
 

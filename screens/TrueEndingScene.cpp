@@ -20,7 +20,7 @@ bool TrueEndingScene::init() {
     }
     // Without the layout the taps still lead out (the page logic logs the missing texts).
     if (std::unique_ptr<engine::Node> layout = engine::LayoutLoader::createNode(kLayoutFile)) {
-        positionFillDefference(layout.get());
+        centreSceneLayout(layout.get());
         screenRoot = addChild(std::move(layout));
     }
     ext::GoogleAnalytics::trackEvent("ユーザ情報", "プレイ状況", "トゥルーエンド", 0);

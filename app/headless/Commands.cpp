@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/CommandLine.h"
+#include "app/DataTrouble.h"
 #include "app/headless/CommandHandlers.h"
 #include "app/headless/NodePath.h"
 #include "app/headless/SaveCommands.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/DataFault.h"
 #include "game/GameManager.h"
 #include "game/ScreenSwitch.h"
 
@@ -308,6 +310,13 @@ nlohmann::ordered_json runCommand(Session& session, std::string_view line) {
     }
 }
 
+nlohmann::ordered_json dataFaultReply() {
+    const std::optional<dataFault::Fault> fault = dataFault::first();
+    if (!fault)
+        return {{"ok", true}};
+    return {{"ok", false}, {"error", fault->reason}, {"data_fault", fault->file}};
+}
+
 void writeReply(std::ostream& out, const nlohmann::ordered_json& reply) {
     out << reply.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n'
         << std::flush;
@@ -325,6 +334,12 @@ int runCommands(std::istream& in, std::ostream& out, Session& session) {
         const nlohmann::ordered_json reply = runCommand(session, line);
         writeReply(out, reply);
         failed = failed || !reply.value("ok", false);
+        if (dataFault::first()) {
+            writeReply(out, dataFaultReply());
+            if (!reply.contains("quit"))
+                runCommand(session, "quit");
+            return kDataFaultExitCode;
+        }
         if (reply.contains("quit"))
             return failed ? 1 : 0;
     }

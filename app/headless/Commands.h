@@ -27,8 +27,13 @@ nlohmann::ordered_json runCommand(Session& session, std::string_view line);
 
 // Reads commands one per line (blank lines and lines starting with '#' skipped) until
 // quit or the end of input, which quits the same way, and writes one JSON reply per
-// line. Returns the exit code: 0 when every command succeeded, 1 otherwise.
+// line. Returns the exit code: 0 when every command succeeded, 1 otherwise. A file of
+// the game that fails while a command runs (game/DataFault.h) ends the run after that
+// command's reply, with dataFaultReply() and the quit sequence: kDataFaultExitCode.
 int runCommands(std::istream& in, std::ostream& out, Session& session);
+
+// {"ok":false,"error":REASON,"data_fault":FILE} for the first fault of the run.
+nlohmann::ordered_json dataFaultReply();
 
 // Writes one reply line (invalid UTF-8 replaced, so the line is always valid JSON).
 void writeReply(std::ostream& out, const nlohmann::ordered_json& reply);

@@ -6,9 +6,11 @@
 #include <iostream>
 
 #include "app/CommandLine.h"
+#include "app/DataTrouble.h"
 #include "app/headless/Commands.h"
 #include "app/headless/Session.h"
 #include "engine/store/KeyValueStore.h"
+#include "game/DataFault.h"
 #include "game/GameManager.h"
 
 int runHeadless(const CommandLine& options) {
@@ -42,6 +44,10 @@ int runHeadless(const CommandLine& options) {
                                     : "--window: " + session.windowError();
         headless::writeReply(std::cout, {{"ok", false}, {"error", why}});
         return 1;
+    }
+    if (dataFault::first()) {
+        headless::writeReply(std::cout, headless::dataFaultReply());
+        return kDataFaultExitCode;
     }
     headless::writeReply(std::cout,
                          {{"ok", true},

@@ -19,6 +19,7 @@
 #include "engine/render/Window.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/TextureCache.h"
+#include "game/DataFault.h"
 #include "game/GameManager.h"
 #include "game/GameRandom.h"
 #include "platform/Host.h"
@@ -116,6 +117,9 @@ void Session::syncUnixTime() {
 }
 
 void Session::frame() {
+    // A file of the game that failed stops the game where it is.
+    if (dataFault::first())
+        return;
     const double interval = frameInterval();
     clock_->advance(interval);
     simulated_ += interval;
@@ -181,8 +185,11 @@ std::uint64_t Session::advance(double seconds) {
     owed_ += seconds;
     const auto count = static_cast<std::uint64_t>(std::floor(owed_ / interval + 1e-6));
     owed_ = std::max(0.0, owed_ - static_cast<double>(count) * interval);
-    for (std::uint64_t i = 0; i < count; ++i)
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (dataFault::first())
+            return i;  // no more frames run (frame())
         frame();
+    }
     return count;
 }
 

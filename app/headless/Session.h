@@ -66,7 +66,7 @@ class Session {
     // Runs the frames of seconds of simulated time (a remainder shorter than a frame
     // is carried over to the next call); returns how many ran.
     std::uint64_t advance(double seconds);
-    // Advances one frame.
+    // Advances one frame; none runs once a file of the game has failed (game/DataFault.h).
     void frame();
     double frameInterval() const;
     std::int64_t unixSeconds() const;

@@ -127,16 +127,18 @@ reply regulars_warm -> anniversary
 | はい！毎朝来てくれるミナミさんとか、
 | 一年間「いつもの」しか頼まない田中のおじいちゃんとか。
 | あ、そういえば配信者のミルカちゃんって子が、うちの投稿にいいねくれてて。嬉しい！
+| それでね、来週で開店一周年なんです。
 
 reply regulars_more -> anniversary
 | えへへ、いっぱいいますよ！
 | 朝いちばんのミナミさんは、いつも窓ぎわ。受験生のユウくんは、閉店まで。
 | 最近、配信者のミルカちゃんって子もリプくれるようになって、にぎやかです。
+| 来週で、開店一周年なんですよ。
 
 reply regulars_expose -> anniversary
 | 顔出し……かあ。みんな、写真に撮られるの、平気かな。
 | でも、伸びたら嬉しいのは本当です。ミルカちゃんって配信者の子も、
-| 「顔出すと数字が違う」って言ってたし……。
+| 「顔出すと数字が違う」って言ってたし……。来週の開店一周年、どうしようかな。
 
 choices anniversary
 - cool -> anniv_quiet
@@ -147,20 +149,40 @@ choices anniversary
   > 一周年なんて、盛ってなんぼだよ
   | 一周年なんて、盛ってなんぼだよ。派手にやって、拡散してもらわなきゃ。
 
-reply anniv_quiet -> recipe
+reply anniv_quiet -> syrup image=syrup_jar.jpg
 | ありがとうございます！ほんとに、あっという間の一年でした。
 | 常連さんだけ呼んで、小さなパーティーをしようかなって思ってます。
-| 記念メニューは、おばあちゃんのノートのはちみつ生姜シロップ。告知、なんて書こうかな。
+| 記念メニューは、おばあちゃんのノートのはちみつ生姜シロップ。見てください、これです！
 
-reply anniv_party -> recipe
+reply anniv_party -> syrup image=syrup_jar.jpg
 | パーティー、やりたい！常連さんを呼んで、記念メニューも出して……
 | 考えるだけで、わくわくしてきました。
-| 記念メニューは、おばあちゃんのノートのはちみつ生姜シロップで。告知、なんて書けば来てもらえるかな。
+| 記念メニューは、おばあちゃんのノートのはちみつ生姜シロップで。これです、見てください！
 
-reply anniv_big -> recipe
+reply anniv_big -> syrup image=syrup_jar.jpg
 | 盛る……。たしかに、一年に一回だし。
 | 思いきってパーティーして、記念メニューもどーんと出しちゃおうかな！
-| おばあちゃんのノートのはちみつ生姜シロップ、告知でどう書けば目立つと思います？
+| 記念メニューは、これ。おばあちゃんのノートのはちみつ生姜シロップです。
+
+choices syrup
+- cool -> syrup_label
+  > 手書きのラベル、かわいいね
+- warm -> syrup_secret
+  > 何が入ってるの？もしかして秘密？
+- hot -> syrup_plain
+  > それ、ただのはちみつ生姜でしょ
+
+reply syrup_label -> recipe
+| ラベルは、おばあちゃんの字をまねして書きました。えへへ。
+| 告知、なんて書こうかな。
+
+reply syrup_secret -> recipe
+| 秘密……ってほどじゃないけど、配合はノートのとおりです。
+| 告知、なんて書けば来てもらえるかな。
+
+reply syrup_plain -> recipe
+| ……そうです、はちみつ生姜です。でも、毎朝ちゃんと煮てるんですよ。
+| 告知でどう書けば、目立つと思います？
 
 choices recipe
 - cool -> recipe_grandma
@@ -195,17 +217,41 @@ choices followers
   > もっと煽ろう。「早い者勝ち」とか
   | もっと煽ろう。「早い者勝ち」「二度と出ない」とか書けば、もっと回るって。
 
-reply followers_calm -> photos
+reply followers_calm -> guests
 | はい。通知がたくさん来て、ちょっと舞い上がってました。
-| 来てくれる人の顔を思い浮かべて、準備しますね。
+| でも、知らない人からも「行きたい」って来てて。常連さんだけのつもりだったのに、どうしよう。
 
-reply followers_ride -> photos
+reply followers_ride -> guests
 | こんなに拡散されたの、初めてです！知らない人からも「行きたい」って。
-| なんだか、お店がお店じゃないみたい。
+| なんだか、お店がお店じゃないみたい。常連さんだけのつもりだったけど、どうしよう。
 
-reply followers_push -> photos
+reply followers_push -> guests
 | 「二度と出ない」……。ちょっと嘘になっちゃうけど、
 | みんなが楽しみにしてくれるなら、いいのかな。書き足しておきます！
+| 知らない人からも「行きたい」って来てて。常連さんだけのつもりだったのに。
+
+choices guests
+- cool -> guests_regulars
+  > 常連さんだけで、いいと思う
+  | 最初に決めたとおり、常連さんだけでいいと思う。お店の広さもあるし。
+- warm -> guests_open
+  > 来たい人、みんな呼んじゃえば？
+  | 来たい人、みんな呼んじゃえば？人が多いほうが、写真も映えるし。
+- hot -> guests_influencer
+  > 有名な人呼んで、拡散してもらおう
+  | フォロワーの多い人を呼んで、拡散してもらおうよ。一周年なんだし。
+
+reply guests_regulars -> photos
+| ですよね。椅子、十二脚しかないし（笑）
+| 常連さんに、一人ずつ声をかけます。当日は、写真もいっぱい撮りたいな。
+
+reply guests_open -> photos
+| みんな……！椅子、足りるかな。立ち飲みならぬ、立ちラテ？（笑）
+| 「どなたでも」って、書き足しちゃいました。当日は、写真もいっぱい撮りたいな。
+
+reply guests_influencer -> photos
+| 有名な人……。フォロワー一万人の、カフェ巡りの人にDMしてみました。返事は、まだ。
+| 当日は、写真もいっぱい撮りたいな。
 
 # The fork: she asks her regulars before the party (careful), or plans to post them all.
 choices photos
@@ -574,14 +620,35 @@ choices tomorrow
   > もう店、たたんだほうがいいかもね
   | 正直、もう店たたんだほうがいいかもね。この辺じゃ、ずっと言われるよ。
 
-reply tomorrow_open -> goodbye
-| 開けます。シャッターを開けるのが、まだ楽しいうちは。
-| ミナミさんにも、ちゃんと会って話します。今日は、ここまで。ありがとうございました。
+reply tomorrow_open -> notebook
+| 開けます。シャッターを開けるのが、まだ楽しいうちは。ミナミさんにも、ちゃんと会って話します。
+| 今夜は、おばあちゃんのノートをもう一回開いてみます。最後のページに、何か書いてあった気がして。
 
-reply tomorrow_close -> goodbye
+reply tomorrow_close -> notebook
 | ……考えます。今日は、もう何も考えられないけど。
 | シャッターを開けるのが怖いと思ったの、一年で初めてです。
-| [NAME]さん、ここまで話を聞いてくれて、ありがとうございました。
+| 今夜は、おばあちゃんのノートをもう一回開いてみます。最後のページに、何か書いてあった気がして。
+
+choices notebook
+- cool -> note_read
+  > 読んだら、教えてね
+- warm -> note_post
+  > そのページ、写真で上げたら泣けるよ
+  | そのページ、写真で上げたら絶対泣けるやつだよ。みんな味方になってくれるって。
+- hot -> note_sell
+  > ノートごと「秘伝」で売っちゃえば？
+
+reply note_read -> goodbye
+| 最後のページ、「おきゃくさんの顔を見て、いれること」って。
+| ……今日は、ここまで。[NAME]さん、ありがとうございました。
+
+reply note_post -> goodbye
+| 上げません。これは、わたしとおばあちゃんのだから。
+| 最後のページには、「おきゃくさんの顔を見て、いれること」って。……[NAME]さん、ここまで、ありがとうございました。
+
+reply note_sell -> goodbye
+| 売りません。最後のページには、「おきゃくさんの顔を見て、いれること」って書いてありました。
+| ……[NAME]さん、ここまで話を聞いてくれて、ありがとうございました。
 
 # The goodbye colours what she posts the next morning when the conversation clears.
 choices goodbye

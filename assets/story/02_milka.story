@@ -68,6 +68,7 @@ choices hello
 reply hello_song -> count
 | えっ、見てくれたの！？うれしすぎる……
 | 昨日の、音程ちょっと外したとこ、聞かなかったことにして♡
+| いまフォロワー412人。目標は1000人なんだ！
 
 reply hello_count -> count
 | いまね、412人！目標は1000人。
@@ -76,6 +77,7 @@ reply hello_count -> count
 reply hello_many -> count
 | あはは、配信者いっぱいいるもんね。
 | でも、そのなかでミルカを見つけてくれたなら、それはもう運命だよっ。
+| いまフォロワー412人。目標は1000人！
 
 choices count
 - cool -> count_slow
@@ -113,15 +115,18 @@ reply numbers_people -> konbini
 | ……うん。見てくれてる人、ね。
 | 毎晩来てくれるタケさんって人がいて、いつも最初にコメントくれるの。
 | あ、深夜にいつもいいねくれる「係長」って人もいる。誰なんだろ（笑）
+| さて、これからコンビニのバイト。夜は配信。
 
 reply numbers_matter -> konbini
 | だよね！数字がないと、誰にも見つけてもらえないもん。
 | 深夜にいつもいいねくれる「係長」って人、あの人も数字の一人なのかな。
+| さて、これからコンビニのバイト。夜は配信。
 
 reply numbers_all -> konbini
 | ……いないのと同じ、か。
 | 同接5人の夜とか、ほんとに自分がいないみたいな気持ちになる。
 | 深夜にいいねくれる「係長」って人だけが、いる証拠みたい。
+| ……これからコンビニのバイト。夜は、また配信。
 
 choices konbini
 - cool -> konbini_tired
@@ -177,18 +182,39 @@ choices collab
   > 大物の名前、勝手に出しちゃえ
   | 大物の名前、タグに勝手に入れちゃえ。それだけで検索に出るよ。
 
-reply collab_own -> buzz
+reply collab_own -> thumbnail
 | 自分のペース、か。……ペース、遅すぎないかな。
-| 一回でいいから、バズってみたい。どうしたらバズるんだろう。
+| せめて、サムネ変えてみようかな。どんなのがクリックされるんだろう。
 
-reply collab_again -> buzz
+reply collab_again -> thumbnail
 | 何回でも……。もう一回送ったら、嫌われちゃうかな。
-| コラボがだめなら、自分でバズるしかないのかな。
+| コラボがだめなら、自分でなんとかしなきゃ。まずサムネかな。どんなのがクリックされるんだろう。
 
-reply collab_use -> buzz
+reply collab_use -> thumbnail
 | 勝手に……それ、あとで怒られない？
 | 既読スルーされた人の名前だし、ちょっと、やり返したい気持ちもあるけど。
-| ……バズるって、どうやったらできるんだろうね。
+| ……それより、サムネかな。どんなのがクリックされるんだろう。
+
+choices thumbnail
+- cool -> thumb_smile
+  > いつもの笑顔のサムネが、いちばんだよ
+- warm -> thumb_cry
+  > 泣き顔サムネ、クリックされるらしいよ
+- hot -> thumb_warning
+  > 「閲覧注意」って入れとけば一発だよ
+  | サムネに「閲覧注意」って入れとけば一発だよ。中身はなんでもいいから。
+
+reply thumb_smile -> buzz
+| いつもの笑顔……。自分の顔、あんまり好きじゃないんだけどな（笑）
+| でも、ありがと。一回でいいから、バズってみたい。どうしたらバズるんだろう。
+
+reply thumb_cry -> buzz
+| 泣き顔……。泣いてないのに？目薬さしたら、それっぽくなるかな。
+| 一回でいいから、バズってみたいんだよね。どうしたらバズるんだろう。
+
+reply thumb_warning -> buzz
+| 閲覧注意……何も注意することないよ（笑）歌ってるだけだもん。
+| でも、一回でいいから、バズってみたい。どうしたらバズるんだろう。
 
 choices buzz
 - cool -> buzz_keep
@@ -442,17 +468,37 @@ choices fell
   > 転んで正解だったじゃん
   | 転んで正解だったじゃん。数字は正直だね。
 
-reply fell_worry -> acting special=sprain
+reply fell_worry -> doctor special=sprain
 | 足は……うん。大丈夫、だと思う。
 | でも、「大丈夫」って言ったら、みんないなくなっちゃう気がして。
 
-reply fell_wow -> acting special=sprain
+reply fell_wow -> doctor special=sprain
 | そうなの、十倍！こんなの、はじめて。
 | 「大丈夫？」ってコメントが、ずっと流れてて。……ちょっと、泣いちゃった。
 
-reply fell_more -> acting special=sprain
+reply fell_more -> doctor special=sprain
 | 正解……。数字は、正直だね。
 | みんな「大丈夫？」って。大丈夫って言ったら、減っちゃう気がして、言えなかった。
+
+choices doctor
+- cool -> doctor_go
+  > 病院で、ちゃんと診てもらおう
+- warm -> doctor_paper
+  > 診断書、載せたらもっと心配されるよ
+- hot -> doctor_bigger
+  > 包帯、もっと大きく巻いとけば？
+
+reply doctor_go -> acting
+| 行ってきた。軽いねんざだって。湿布もらって、終わり。
+| もう、ほとんど痛くないの。
+
+reply doctor_paper -> acting
+| 診断書……「軽いねんざ」って書いてあるよ。載せたら、逆にばれちゃう。
+| もう、ほとんど痛くないんだ。
+
+reply doctor_bigger -> acting
+| 大きく……。病院では、湿布だけでいいって言われたのに。
+| もう、ほとんど痛くないんだよ。
 
 choices acting
 - cool -> acting_truth
@@ -658,13 +704,34 @@ choices last_stream
 - hot -> last_numbers
   > 何人来るか、楽しみだね（笑）
 
-reply last_sing -> goodbye
-| 最初の一曲にしようと思ってた、お母さんの車の歌。
-| 何人いても、いなくても、歌うね。[NAME]、今日までありがとう。
+reply last_sing -> before_live
+| 最初の一曲にしようと思ってた、お母さんの車の歌。何人いても、いなくても、歌うね。
+| ……配信まで、あと十分。手が、ふるえてる。
 
-reply last_numbers -> goodbye
+reply last_numbers -> before_live
 | 何人来るかな。……もう、数えないようにする。
-| [NAME]、今日までありがとう。
+| 配信まで、あと十分。手が、ふるえてる。
+
+choices before_live
+- cool -> live_breathe
+  > 深呼吸。一曲目のことだけ考えよう
+- warm -> live_waiting
+  > いま、待機してる人って何人？
+- hot -> live_fire
+  > 炎上中の配信って、いちばん伸びるよ
+  | 炎上中の配信って、いちばん伸びるんだよ。今夜が勝負だね。
+
+reply live_breathe -> goodbye
+| 吸って、吐いて。……一曲目の、最初の音だけ、思い出した。
+| [NAME]、今日までありがとう。行ってくるね。
+
+reply live_waiting -> goodbye
+| 見てない。待機の数、見ないで始めるって決めたの。
+| [NAME]、今日までありがとう。行ってくる。
+
+reply live_fire -> goodbye
+| 勝負……。もう、勝ち負けじゃなくて、歌いたいだけ。
+| [NAME]、今日までありがとう。行ってくる。
 
 # The goodbye colours what she posts after the night's stream when the conversation clears.
 choices goodbye

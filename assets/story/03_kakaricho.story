@@ -357,13 +357,34 @@ choices saeki
 - hot -> saeki_deny
   > 知らないって言い張ればいいですよ
 
-reply saeki_honest -> hr
+reply saeki_honest -> rumor
 | サエキに、「あのアカウント、お前だろ」と言われました。
 | 「俺もあのメモ、ひどいと思ってた」って。……それから、「気をつけろ」と。
+| 社内で、犯人探しが始まってるらしいです。
 
-reply saeki_deny -> hr
+reply saeki_deny -> rumor
 | 知らないと言いました。サエキは、それ以上聞かなかった。
-| 帰りぎわに一言、「気をつけろよ」と。
+| 帰りぎわに一言、「気をつけろよ」と。……社内で、犯人探しが始まってるそうです。
+
+choices rumor
+- cool -> rumor_quiet
+  > しばらく、静かにしていよう
+- warm -> rumor_who
+  > 誰が疑われてるの？
+- hot -> rumor_blame
+  > 別の人のせいにしちゃえば？
+
+reply rumor_quiet -> hr
+| 静かに……。十五年、それだけは得意でした。
+| でも今週は、静かにしているほど目立つ気がします。
+
+reply rumor_who -> hr
+| 二課の若手が一人、呼ばれたそうです。僕じゃない人が。
+| ……胃が、痛い。
+
+reply rumor_blame -> hr
+| ……それだけは、しません。
+| 二課の若手が一人、もう呼ばれてるんです。僕のかわりに。
 
 # The late fork: the labour office keeps it inside the company (the account, the
 # meeting, the verdict); spreading or fighting takes it outside (a second post, his old
@@ -544,17 +565,38 @@ choices letter
 - hot -> letter_name
   > 部長の名前、退職届にも書いちゃえ
 
-reply letter_plain -> daughter_again
+reply letter_plain -> last_day
 | 書けました。一身上の都合。十五年が、この一行です。
-| 最初に見せたのは、妻でした。「おつかれさま」って。
+| 最初に見せたのは、妻でした。「おつかれさま」って。来週の金曜が、最後の出社です。
 
-reply letter_photo -> daughter_again
+reply letter_photo -> last_day
 | 写真……（笑）もう、何かを上げて伸ばすのは、やめておきます。
-| 書けました。一身上の都合。十五年が、この一行です。
+| 書けました。一身上の都合。十五年が、この一行です。来週の金曜が、最後の出社です。
 
-reply letter_name -> daughter_again
+reply letter_name -> last_day
 | 書きかけて、消しました。部長の名前。
-| 退職届は、一身上の都合にしました。……それが、僕の辞め方です。たぶん。
+| 退職届は、一身上の都合にしました。……それが、僕の辞め方です。たぶん。来週の金曜が、最後の出社です。
+
+choices last_day
+- cool -> last_thanks
+  > 最後の日、サエキさんに挨拶できるといいね
+- warm -> last_photo
+  > 最後の日、部長の顔撮ってきてよ（笑）
+- hot -> last_speech
+  > 最後に、部長の前で全部言っちゃえ
+  | 最後の日に、部長の前で全部ぶちまけちゃいましょうよ。送別の挨拶で。
+
+reply last_thanks -> daughter_again
+| 最後の日、サエキが缶コーヒーを一本くれました。「定時で帰れよ」って。
+| ……十五年で、いちばん短い送別会でした。
+
+reply last_photo -> daughter_again
+| 撮りませんでした（笑）部長は、最後まで僕の目を見なかった。
+| サエキが缶コーヒーを一本くれました。「定時で帰れよ」って。
+
+reply last_speech -> daughter_again
+| 言いかけて、やめました。部長は、最後まで僕の目を見なかった。
+| サエキが缶コーヒーを一本くれて、「定時で帰れよ」と。それで、十分でした。
 
 choices daughter_again
 - cool -> daughter_proud
@@ -564,14 +606,35 @@ choices daughter_again
 - hot -> daughter_lie
   > 娘さんには、クビになったって言えば？
 
-reply daughter_proud -> goodbye
+reply daughter_proud -> ramen_last
 | 次の仕事は、まだこれからです。でも、娘に「パパ、おしごとかえるの」と言いました。
 | 「じゃあ、あしたは、はやくかえってくる？」って。……帰ります。
-| [NAME]さん、ありがとうございました。
+| その前に、今夜だけ、例のラーメン屋に寄っていきます。
 
-reply daughter_lie -> goodbye
+reply daughter_lie -> ramen_last
 | クビ……ではないけど、娘にはうまく言えませんでした。
 | 「パパ、あしたははやい？」とだけ聞かれて。早く帰ります。
+| その前に、今夜だけ、例のラーメン屋に寄っていきます。
+
+choices ramen_last
+- cool -> ramen_slow
+  > ゆっくり、味わってきてください
+- warm -> ramen_photo
+  > 最後の晩餐、写真で上げましょうよ
+- hot -> ramen_rant
+  > 店で、会社の愚痴大会しちゃいましょう
+  | 辞めた記念に、ラーメン屋で会社の愚痴大会しちゃいましょうよ。
+
+reply ramen_slow -> goodbye
+| 店主に「最近、顔色いいね」と言われました。今日は、本当かもしれない。
+| [NAME]さん、ありがとうございました。
+
+reply ramen_photo -> goodbye
+| 撮りませんでした。湯気で、レンズがくもったので。……というのは、言い訳です。
+| [NAME]さん、長々と、ありがとうございました。
+
+reply ramen_rant -> goodbye
+| 愚痴は、出てきませんでした。麺が、のびるので。
 | [NAME]さん、長々と、ありがとうございました。
 
 # The goodbye colours what he posts on his first evening off when the conversation clears.

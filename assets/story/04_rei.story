@@ -116,13 +116,33 @@ choices method
   > ふわっとしてて、よくわからないです
   | 正直、ふわっとしてて何もわからないです。
 
-reply method_ask -> students
+reply method_ask -> ebook
 | 一、朝五時に起きる。二、決断を三秒以内にする。三、付き合う人を選ぶ。
-| 詳しくはセミナーで。結果は、受講生が証明しています。
+| 詳しくは、電子書籍にも書きました。
 
-reply method_vague -> students
+reply method_vague -> ebook
 | わからなくて当然です。わかる人は、もう成功していますから。
+| 電子書籍に、全部書いてあります。
+
+choices ebook
+- cool -> ebook_readers
+  > 読んだ人の感想、聞いてみたいです
+- warm -> ebook_best
+  > ベストセラーなんですか？すごい！
+- hot -> ebook_thin
+  > どうせ中身、さっきの三行でしょ
+
+reply ebook_readers -> students
+| 感想より、結果を見てください。
+| 結果は、受講生が証明しています。
+
+reply ebook_best -> students
+| ランキングで一位を取りました。……ジャンルを細かく選べば、一位は取れるものです。
 | 言葉より、結果を見てください。受講生の実績です。
+
+reply ebook_thin -> students
+| 三行で、人生は変わります。変わらないのは、読んで行動しない人です。
+| 結果は、受講生が証明しています。
 
 # The release chain: a reply from this set brings 正論パトロール.
 choices students release
@@ -155,13 +175,34 @@ choices past
 - hot -> past_story
   > どうせ、よくある成り上がり話でしょ
 
-reply past_listen -> price
+reply past_listen -> five_am
 | 三年前、僕は借金300万の会社員でした。
 | ある朝、五時に目が覚めて、決めたんです。逆転する、と。……そういう話です。
 
-reply past_story -> price
+reply past_story -> five_am
 | よくある話、かもしれません。……盛っていない、と言えば、信じてもらえますか。
-| 三年前、僕は借金300万の会社員でした。そういうことに、なっています。
+| 三年前、僕は借金300万の会社員でした。ある朝、五時に起きて、逆転を決めた。そういうことに、なっています。
+
+choices five_am
+- cool -> five_hard
+  > 朝五時って、つらくないですか
+- warm -> five_me
+  > わたしも明日から、五時起きします！
+- hot -> five_joke
+  > 五時起きで逆転できたら、苦労しないよ
+  | 五時起きで人生逆転できたら、誰も苦労しないよね（笑）
+
+reply five_hard -> price
+| つらいです。……いや、つらいと思うから、つらいんです。これもメソッドです。
+| 詳しくは、来週のセミナーで話します。
+
+reply five_me -> price
+| 素晴らしい。明日の五時、あなたの人生は、もう変わり始めています。
+| 続きは、来週のセミナーで。
+
+reply five_joke -> price
+| 苦労しない、ですか。……苦労しないために、五時に起きるんですよ。
+| 反論は、来週のセミナーで受け付けます。
 
 choices price
 - cool -> price_ask
@@ -354,13 +395,34 @@ choices suspicion
 - hot -> susp_attack
   > アンチの嫉妬ですよ、潰しましょう
 
-reply susp_listen -> defend special=exposed
+reply susp_listen -> k_profile special=exposed
 | 「受講生の実績画像、日付と名前が違うだけで全部同じでは？」
 | 元受講生のKさんという方です。画像を並べて、比べていました。
 
-reply susp_attack -> defend special=exposed
+reply susp_attack -> k_profile special=exposed
 | 潰す……。相手は、元受講生のKさんです。
 | 「実績画像、日付と名前が違うだけで全部同じでは？」と、並べて比べていました。
+
+choices k_profile
+- cool -> k_talk
+  > Kさんと、直接話してみたら？
+- warm -> k_more
+  > Kさん、ほかに何書いてるの？
+- hot -> k_burn
+  > Kさんのほうを、炎上させちゃえば？
+  | Kさんのほうを炎上させちゃえばいいんですよ。「逆恨みのアンチ」って。
+
+reply k_talk -> defend
+| Kさんのアカウントを見ました。三年前、僕の最初のセミナーに来てくれた人です。
+| 前列の、いちばん熱心にメモを取っていた人でした。
+
+reply k_more -> defend
+| 「僕も受講生でした」「29万8千円は、三か月分の家賃でした」。
+| 三年前、僕の最初のセミナーの、前列にいた人です。
+
+reply k_burn -> defend
+| ……Kさんは、三年前、僕の最初のセミナーの前列にいた人です。
+| いちばん熱心に、メモを取っていた人を、燃やすんですか。
 
 choices defend
 - cool -> defend_truth
@@ -394,14 +456,15 @@ choices screens
 reply screens_ok -> refunds
 | 誰にも言ったことがなかった。言ったら、全部が崩れると思っていた。
 | 崩れるのは、僕が作ったものだけなのに。
+| 返金を求めるDMが、今夜だけで十一通です。
 
 reply screens_push -> refunds
 | 押し切る……。三年、そうしてきました。本物の一枚だけで、全部を支えて。
-| 結果が出た人は、一人もいなかったんです。
+| 結果が出た人は、一人もいなかったんです。返金を求めるDMが、今夜だけで十一通。
 
 reply screens_laugh -> refunds
 | 雑……そうですね。本物の結果なんて、一枚しかなかったから。
-| 使い回すしか、なかった。
+| 使い回すしか、なかった。返金を求めるDMが、今夜だけで十一通来ています。
 
 # The late fork: refunding keeps it between him and his students (the seminar, the
 # mirror, the last post); refusing spreads it (legal threats, a live stream, his father
@@ -565,19 +628,37 @@ choices tomorrow
   > いっそ、アカウントごと消えれば？
   | いっそ、アカウントごと消えちゃえばいいのに。
 
-reply tomorrow_work -> goodbye
+reply tomorrow_work -> alarm
 | 父の工場があったら、そこで働いたかもしれない。もう、ありませんけど。
-| 明日、仕事探しの窓口に行きます。五時には起きません。九時に起きます。
+| 明日、仕事探しの窓口に行きます。五時には起きません。目覚ましを、九時にしました。
+
+reply tomorrow_comeback -> alarm
+| 再起の物語……。また台本を書きそうになりました。
+| 明日、仕事探しの窓口に行きます。目覚ましは、九時にしました。売れない話を、生きてみます。
+
+reply tomorrow_vanish -> alarm
+| 消えるのは、簡単です。一回、やったことがある。
+| 今度は、消えずに書こうと思います。明日の目覚ましは、九時にしました。
+
+choices alarm
+- cool -> alarm_enough
+  > 九時でも、十分早いよ
+- warm -> alarm_post
+  > 「九時起き宣言」、投稿しちゃえば？
+- hot -> alarm_mock
+  > 九時起きのコーチとか、誰も買わないね
+
+reply alarm_enough -> goodbye
+| 十分、ですか。……十分、という言葉を、久しぶりに聞きました。
 | [NAME]さん、ありがとう。行動できる人、というのは、撤回しません。
 
-reply tomorrow_comeback -> goodbye
-| 再起の物語……。また台本を書きそうになりました。
-| 明日、仕事探しの窓口に行きます。九時に起きます。売れない話を、生きてみます。
+reply alarm_post -> goodbye
+| 宣言は、しません。宣言すると、守れなかった日に、また何かを作るので。
 | [NAME]さん、ここまで付き合ってくれて、どうも。
 
-reply tomorrow_vanish -> goodbye
-| 消えるのは、簡単です。一回、やったことがある。
-| 今度は、消えずに書こうと思います。……[NAME]さん、話してくれて、ありがとう。
+reply alarm_mock -> goodbye
+| 買わないでしょうね。もう、売りません。
+| ……[NAME]さん、話してくれて、ありがとう。
 
 # The goodbye colours what he posts the morning after when the conversation clears.
 choices goodbye

@@ -75,17 +75,37 @@ choices hello
   > 同業者ですよ。燃えるの、見るの好きで
   | 同業者ですよ。燃えてるの見るの、好きなんで。
 
-reply hello_just -> rules
+reply hello_just -> reports
 | 通りすがりが、あんなに返信するか。まあいい。
-| 俺は、間違っている投稿を正している。それだけだ。
+| 俺は、間違っている投稿を正している。今日の通報は、十二件だ。
 
-reply hello_fan -> rules
+reply hello_fan -> reports
 | 俺は、見逃さない人間だ。
-| 間違った投稿を見つけて、正しく批判する。拡散する。それだけだ。
+| 間違った投稿を見つけて、正しく批判する。拡散する。今日の通報は、十二件だ。
 
-reply hello_same -> rules
+reply hello_same -> reports
 | 同業者……？一緒にするな。俺は、見て楽しんでるんじゃない。
-| 正しているんだ。
+| 正しているんだ。今日だけで、通報十二件。
+
+choices reports
+- cool -> reports_tired
+  > 十二件も見てたら、疲れない？
+- warm -> reports_record
+  > 十二件って、自己ベストですか？
+- hot -> reports_fun
+  > 通報って、ただのストレス発散でしょ
+
+reply reports_tired -> rules
+| 疲れない。見逃すほうが、疲れる。
+| 間違いは、誰かが正さないと残る。
+
+reply reports_record -> rules
+| ベストは、三十一件だ。去年の年末。
+| 間違いは、数えればきりがない。誰かが正さないと残る。
+
+reply reports_fun -> rules
+| 発散じゃない。正しいことを、してるだけだ。
+| 間違いは、誰かが正さないと残る。
 
 choices rules
 - cool -> rules_who
@@ -117,17 +137,38 @@ choices target
   > 引用、手伝いましょうか
   | 引用、手伝いましょうか。数は多いほうがいいでしょ。
 
-reply target_who -> why
+reply target_who -> report
 | 大学生だ。食べ残しの写真を上げてた。「多すぎて無理」って。
-| 食べ物を粗末にするのは、間違いだ。
+| 食べ物を粗末にするのは、間違いだ。もう四十件、引用がついてる。
 
-reply target_what -> why
+reply target_what -> report
 | 食べ残しの写真だ。「多すぎて無理」って、笑いながら。
-| 作った人の気持ちを考えてない。だから、引用した。
+| 作った人の気持ちを考えてない。だから、引用した。もう四十件ついてる。
 
-reply target_join -> why
+reply target_join -> report
 | ……助かる。引用は、数だ。
 | 食べ残しの写真を上げてる大学生だ。もう四十件は引用がついてる。
+
+choices report
+- cool -> report_how
+  > その大学生、今どうしてるかな
+- warm -> report_too
+  > 店にも、通報しといたほうがいいですね
+- hot -> report_school
+  > 大学名まで出しちゃえば？
+  | いっそ、大学名まで出しちゃえば？学生証とか、写ってないかな。
+
+reply report_how -> why
+| どうしてるか……。アカウントに鍵をかけた。それだけだ。
+| 鍵をかけたってことは、反省してないってことだ。たぶん。
+
+reply report_too -> why
+| 店にも送った。「お宅の料理が粗末にされています」。返事は、まだない。
+| 返事がないのは、いつものことだ。
+
+reply report_school -> why
+| ……大学名は、出さない。写ってなかった。
+| 探しはしたけどな。
 
 choices why
 - cool -> why_ask
@@ -352,17 +393,37 @@ choices dug
 - hot -> dug_laugh
   > 今度は自分が掘られる番だね（笑）
 
-reply dug_calm -> panic special=old_posts
+reply dug_calm -> classmate special=old_posts
 | 八年前の、俺の投稿が出てきた。同じアイコンだった。それだけで、特定された。
 | 高校の同級生の顔のことを、笑って書いた投稿だ。
 
-reply dug_what -> panic special=old_posts
+reply dug_what -> classmate special=old_posts
 | 俺の、八年前の投稿だ。高校の同級生の顔のことを書いた、あれだ。
 | アイコンが同じだった。それだけで。
 
-reply dug_laugh -> panic special=old_posts
+reply dug_laugh -> classmate special=old_posts
 | ……笑えよ。八年前の俺の投稿が、掘られた。アイコンが同じだった。
 | 高校の同級生の顔を、ネタにした投稿だ。引用が、もう五百ついてる。
+
+choices classmate
+- cool -> classmate_think
+  > その同級生も、これを見てるかもね
+- warm -> classmate_reply
+  > 同級生、何かリプしてる？
+- hot -> classmate_shut
+  > 同級生に、口止めしとけば？
+
+reply classmate_think -> panic
+| ……見てる、かもしれない。八年ぶりに、あいつの目の前に、あの投稿が出てる。
+| 通知が、止まらない。
+
+reply classmate_reply -> panic
+| 一件だけ。「……この投稿、覚えてる」って。
+| それに、もう二百の引用がついてる。通知が、止まらない。
+
+reply classmate_shut -> panic
+| 口止め……。八年前にも、俺は何も言わなかった。今さら、何を言えって。
+| 通知が、止まらない。
 
 # The late fork: breathing first keeps it to what he wrote (owning it, the apology, the
 # followers leaving); fighting back spreads it (digging the diggers, his old allies,
@@ -562,16 +623,36 @@ choices last
 - hot -> last_numbers
   > 引用、いま何件？
 
-reply last_reply -> goodbye
-| 考えてる。あいつに届く言葉が、俺にあるのかどうか。今夜は、それを考えながら寝る。
+reply last_reply -> dawn
+| 考えてる。あいつに届く言葉が、俺にあるのかどうか。
+| ……外が、明るくなってきた。夜勤明けの時間だ。
 
-reply last_show -> goodbye
+reply last_show -> dawn
 | 見せない。あいつのことは、もう誰にも見せない。
-| [NAME]。あんたと話して、わかった。俺は、誰かに話しかけたかっただけだ。
+| ……外が、明るくなってきた。夜勤明けの時間だ。
+
+reply last_numbers -> dawn
+| 数えてない。もう、数えない。
+| ……外が、明るくなってきた。夜勤明けの時間だ。
+
+choices dawn
+- cool -> dawn_sleep
+  > 明るくなったら、ちゃんと寝よう
+- warm -> dawn_photo
+  > 朝焼け、写真で上げたら？いいね来るよ
+- hot -> dawn_next
+  > 朝になったら、また誰か燃えてるよ
+
+reply dawn_sleep -> goodbye
+| 寝る。今夜は……いや、今朝は、誰も引用しないで。
 | [NAME]。あんたと話して、わかった。俺は、誰かに話しかけたかっただけだ。
 
-reply last_numbers -> goodbye
-| 数えてない。もう、数えない。
+reply dawn_photo -> goodbye
+| 上げない。いいねのために空を撮るのは、なんか違う。
+| [NAME]。あんたと話して、わかった。俺は、誰かに話しかけたかっただけだ。
+
+reply dawn_next -> goodbye
+| 燃えてるだろうな。でも、それを探すのは、もう俺じゃない。
 | [NAME]。……ありがとう、って言うのは、変か。
 
 # The goodbye colours what he posts after the night when the conversation clears.

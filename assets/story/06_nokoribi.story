@@ -223,17 +223,37 @@ choices date
 - hot -> date_shut
   > その名前で呼ぶな
 
-reply date_remember -> confess
+reply date_remember -> photo
 | やっぱり、覚えてるんだね。
 | 6月2日。屋上の写真。空が、すごく近かった写真。
 
-reply date_what -> confess
+reply date_what -> photo
 | 6月2日。屋上の写真。空が、すごく近かった写真。
 | 覚えてないなら、それでいい。わたしは、覚えてる。
 
-reply date_shut -> confess
+reply date_shut -> photo
 | ……ごめん。
-| でも、言わなきゃいけないことがある。6月2日の、屋上の写真のこと。
+| でも、6月2日の、屋上の写真のことを、話させて。空が、すごく近かった写真。
+
+choices photo
+- cool -> photo_quiet
+  > ……あの写真、まだ覚えてるんだ
+- warm -> photo_where
+  > その写真、まだどこかに残ってるの？
+- hot -> photo_mock
+  > 屋上で自撮りとか、浮かれてたよね（笑）
+
+reply photo_quiet -> confess
+| 覚えてる。フェンスの影と、うさぎみたいな雲。何回も、見たから。
+| ……あの日のことで、言わなきゃいけないことがある。
+
+reply photo_where -> confess
+| 消されたあとも、スクショは残ってる。わたしも、一枚、持ってる。
+| ……そのことで、言わなきゃいけないことがある。
+
+reply photo_mock -> confess
+| 浮かれてた、のかな。空が近くて、うれしかっただけだと思う。
+| ……その写真のことで、言わなきゃいけないことがある。
 
 choices confess
 - cool -> confess_listen
@@ -321,20 +341,61 @@ choices ember
   > やめない。燃える方が悪い
   | やめない。燃える方が悪いんだから。
 
-reply ember_stop -> goodbye
+reply ember_stop -> account
 | ……ありがとう。
-| のこりび、って名前、燃えたあとに残る火のこと。
-| 今日は、すこしだけ、小さくなった気がする。
+| のこりび、って名前、燃えたあとに残る火のこと。今日は、すこしだけ、小さくなった気がする。
+| ひとつだけ、聞いていい？ほむのアカウント、まだ残ってるの、知ってた？
 
-reply ember_maybe -> goodbye
+reply ember_maybe -> account
 | それでいい。約束は、守れないと、また燃えるから。
-| のこりび、って名前、燃えたあとに残る火のこと。
-| きみにも、たぶん、あるよね。
+| のこりび、って名前、燃えたあとに残る火のこと。きみにも、たぶん、あるよね。
+| ひとつだけ、聞いていい？ほむのアカウント、まだ残ってるの、知ってた？
 
-reply ember_never -> goodbye
+reply ember_never -> account
 | そっか。
-| のこりび、って名前、燃えたあとに残る火のこと。
-| きみのは、まだ、大きいままなんだね。
+| のこりび、って名前、燃えたあとに残る火のこと。きみのは、まだ、大きいままなんだね。
+| ひとつだけ、聞いていい？ほむのアカウント、まだ残ってるの、知ってた？
+
+choices account
+- cool -> account_know
+  > ……知ってた。ずっと、開けなかった
+- warm -> account_gone
+  > とっくに消えてると思ってた
+- hot -> account_who
+  > そんなの、他人のアカウントでしょ
+
+reply account_know -> tonight
+| そっか。開けないまま、新しいアカウントで、最初に返信する人になったんだね。
+| 日付は、06/02のまま止まってる。
+| わたしは今夜、もう少しだけ起きてる。
+
+reply account_gone -> tonight
+| 消えてない。日付は、06/02のまま止まってる。
+| 誰も、消してあげなかったから。わたしは今夜、もう少しだけ起きてる。
+
+reply account_who -> tonight
+| 他人……。そうかもしれない。でも、日付は06/02のまま止まってる。
+| 他人の日付なら、そんなに目をそらさないでしょ。わたしは今夜、もう少しだけ起きてる。
+
+choices tonight
+- cool -> tonight_sleep
+  > 今夜は、もう寝て
+- warm -> tonight_watch
+  > 今夜も、誰かが燃えるの見てるの？
+- hot -> tonight_burn
+  > 起きてるなら、次の獲物でも探せば
+
+reply tonight_sleep -> goodbye
+| ……うん。寝る。きみも、寝て。
+| 画面の向こうの夜は、思ってるより長いから。
+
+reply tonight_watch -> goodbye
+| 見てる。見てるだけ。
+| ……でも今夜は、タイムラインを閉じてみる。
+
+reply tonight_burn -> goodbye
+| 獲物、か。わたしも昔、そういう言い方をしてた。
+| 今夜は、もう探さない。
 
 # The goodbye colours what the quiet accounts post when the mail clears.
 choices goodbye

@@ -100,12 +100,32 @@ choices dream
 - hot -> dream_mock
   > 絵で食べていくのは無理でしょ
 
-reply dream_listen -> quoted
+reply dream_listen -> drawing
 | 空の絵を描く人になりたい。ちいさい展覧会とか、してみたい。
+| ノートの端に、今日の空も描いてみたんだ。
+
+reply dream_mock -> drawing
+| ……無理、かな。みんなそう言う。
+| でも、ノートの端に、今日の空を描いてみた。
+
+choices drawing
+- cool -> drawing_see
+  > その絵、見てみたいな
+- warm -> drawing_post
+  > 絵と写真、タグつけて両方上げよう
+- hot -> drawing_copy
+  > 写真をなぞっただけでしょ、それ
+
+reply drawing_see -> quoted
+| えへへ、まだ下手だから、ミサキにしか見せてない。うさぎみたいな雲も、ちゃんと描いた。
 | ……あ。知らない人から、通知。引用、だって。
 
-reply dream_mock -> quoted
-| ……無理、かな。みんなそう言う。
+reply drawing_post -> quoted
+| 上げちゃった！写真の下に、絵も、タグつきで。
+| ……あ。知らない人から、通知。引用、だって。
+
+reply drawing_copy -> quoted
+| ……なぞっては、ないよ。見ながら描いただけ。
 | あ。知らない人から、通知。引用、だって。
 
 # The fork: asking what the quote says stays with her and ミサキ (deleting the photo,
@@ -267,14 +287,38 @@ choices who
   > きみを燃やす側の人間だよ
   | 燃やす側の人間だよ。きみみたいな人を、何人も。
 
-reply who_after -> tomorrow
+reply who_after -> forget
 | ……あとの人？よくわかんないけど、あとがあるなら、ちょっとだけ安心した。
+| ねえ、今日のこと、明日になったら忘れられるかな。
 
-reply who_passer -> tomorrow
+reply who_passer -> forget
 | ……通りすがり、か。通りすがりの人に、こんなに話しちゃった。
+| ねえ、今日のこと、明日になったら忘れられるかな。
 
-reply who_burner -> tomorrow
+reply who_burner -> forget
 | ……燃やす側。そっか。なのに、どうして、こんなに話してくれるの。
+| ねえ、今日のこと、明日になったら忘れられるかな。
+
+choices forget
+- cool -> forget_ok
+  > 忘れなくていい。でも、明日はちゃんと来るよ
+  | 忘れなくていいよ。でも、明日は、ちゃんと来るから。
+- warm -> forget_net
+  > 忘れられるわけないよ、ネットだもん
+- hot -> forget_never
+  > 一生残るよ。スクショで
+  | 一生残るよ。スクショって、そういうものだから。
+
+reply forget_ok -> tomorrow
+| 明日……。明日のわたしは、今日のこと、どう思うんだろう。
+
+reply forget_net -> tomorrow
+| ……そっか。ネットは、忘れないんだ。
+| じゃあ、わたしが忘れても、誰かが覚えてるんだね。
+
+reply forget_never -> tomorrow
+| 一生……。
+| じゃあ、一生、今日のままなのかな。わたし。
 
 choices tomorrow
 - cool -> tomorrow_ok
@@ -284,13 +328,35 @@ choices tomorrow
 - hot -> tomorrow_face
   > 学校で、もうみんな知ってるだろうね
 
-reply tomorrow_ok -> last_post
+reply tomorrow_ok -> window
 | 明日、学校に行きたくないな。
 | ……ううん、行く。ミサキがひとりになっちゃうから。
+| 窓の外、もう暗い。夜の空って、屋上より遠いね。
 
-reply tomorrow_face -> last_post
+reply tomorrow_face -> window
 | 明日、学校に行きたくないな。
 | みんな、知ってるよね。……知ってる。
+| 窓の外、もう暗い。夜の空って、屋上より遠いね。
+
+choices window
+- cool -> window_look
+  > 夜の空も、きっと描けるよ
+- warm -> window_shot
+  > 夜の空も、撮って上げちゃえば？
+- hot -> window_none
+  > もう、空の写真なんて誰も見ないよ
+
+reply window_look -> last_post
+| 夜の空……。暗い青に、ちょっとだけ白を混ぜるの。描けるかも。
+| ……でも、ここには、もう書かないほうがいいのかな。
+
+reply window_shot -> last_post
+| 撮らない。撮ったら、また誰かが、どこの窓か探すから。
+| ……ここには、もう書かないほうがいいのかな。
+
+reply window_none -> last_post
+| ……そうだね。誰も見ない。見られたくもない。
+| ここには、もう書かないほうがいいのかな。
 
 choices last_post
 - cool -> last_none

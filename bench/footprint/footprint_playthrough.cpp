@@ -94,6 +94,8 @@ class Pipe {
 
 }  // namespace
 
+// A measuring tool: an exception ends it with its message, as an uncaught one does.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     bool window = false;
     std::string program = LUMORA_PROGRAM;
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
     posix_spawn_file_actions_addclose(&actions, fromGame[0]);
     std::vector<std::string> args = {program, "--headless", "--save-dir", (dir / "save").string()};
     if (window) {
-        args.push_back("--window");
+        args.emplace_back("--window");
     }
     std::vector<char*> argvOut;
     for (std::string& a : args) {

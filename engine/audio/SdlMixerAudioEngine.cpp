@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <filesystem>
+#include <memory>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -49,6 +56,12 @@ struct SdlMixerAudioEngine::Impl {
 
     Mix_Music* music = nullptr;
     std::string musicPath;  // full path of `music`
+    // The web build fetches music files when first played: the music asked for last,
+    // played when its file arrives unless other music (or silence) was asked for since.
+    std::string wantedMusic;
+    bool wantedLoop = false;
+    // Expires with the engine, so a fetch that ends after it finds it gone.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
     bool musicPaused = false;
 
     float musicVolume = 1.0f;
@@ -229,6 +242,14 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop
     Mix_HaltMusic();
     s.musicPaused = false;
     std::string full = resolve(path);
+    s.wantedMusic = path;
+    s.wantedLoop = loop;
+#ifdef __EMSCRIPTEN__
+    if (full.empty() && !path.empty()) {
+        fetchMusic(path);
+        return;
+    }
+#endif
     if (full.empty()) {
         logError(kTag, "music file not found: %s", path.c_str());
         return;
@@ -251,7 +272,39 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop
     }
 }
 
+#ifdef __EMSCRIPTEN__
+// The site keeps the music beside the page (res/...), out of the first download; a file
+// is fetched into the game's file system the first time it is played.
+void SdlMixerAudioEngine::fetchMusic(const std::string& path) {
+    struct Fetch {
+        SdlMixerAudioEngine* engine;
+        std::weak_ptr<int> alive;
+        std::string path;
+    };
+    const std::string local = "/res/" + path;
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(local).parent_path(), ec);
+    auto* fetch = new Fetch{this, impl_->alive, path};
+    emscripten_async_wget2(("res/" + path).c_str(), local.c_str(), "GET", "", fetch,
+                           [](unsigned, void* arg, const char*) {
+                               std::unique_ptr<Fetch> done(static_cast<Fetch*>(arg));
+                               if (done->alive.expired())
+                                   return;
+                               Impl& s = *done->engine->impl_;
+                               if (s.wantedMusic == done->path)
+                                   done->engine->playBackgroundMusic(done->path, s.wantedLoop);
+                           },
+                           [](unsigned, void* arg, int status) {
+                               std::unique_ptr<Fetch> done(static_cast<Fetch*>(arg));
+                               logError(kTag, "music file not fetched: %s (HTTP %d)",
+                                        done->path.c_str(), status);
+                           },
+                           nullptr);
+}
+#endif
+
 void SdlMixerAudioEngine::stopBackgroundMusic() {
+    impl_->wantedMusic.clear();
     if (isDeviceOpen()) {
         Mix_HaltMusic();
     }

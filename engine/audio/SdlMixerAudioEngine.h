@@ -67,6 +67,9 @@ class SdlMixerAudioEngine final : public AudioEngine {
     int mixingChannels() const;
 
   private:
+#ifdef __EMSCRIPTEN__
+    void fetchMusic(const std::string& path);
+#endif
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

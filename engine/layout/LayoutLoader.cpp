@@ -35,6 +35,11 @@ std::unordered_map<std::string, CacheEntry>& cache() {
     return entries;
 }
 
+LayoutLoader::FailureListener& failureListener() {
+    static LayoutLoader::FailureListener listener;
+    return listener;
+}
+
 // Where a node's children go: a scroll view's inner container, or the node itself.
 Node* containerOf(Node* node) {
     if (auto* scroll = dynamic_cast<ui::ScrollView*>(node))
@@ -273,25 +278,26 @@ class TreeBuilder {
 
 }  // namespace
 
-std::shared_ptr<const LayoutDocument> LayoutLoader::loadDocument(const std::string& file) {
+std::shared_ptr<const LayoutDocument> LayoutLoader::loadDocument(const std::string& file,
+                                                                 std::string& error) {
     FileUtils& files = FileUtils::getInstance();
     const std::string full = files.fullPathForFilename(file);
     if (full.empty()) {
-        logError(kTag, "%s: layout file not found (resource root \"%s\")", file.c_str(),
-                 files.getResourceRoot().c_str());
+        error = formatString("%s: layout file not found (resource root \"%s\")", file.c_str(),
+                             files.getResourceRoot().c_str());
         return nullptr;
     }
     std::error_code sizeError, timeError;
     const std::uintmax_t size = fs::file_size(full, sizeError);
     const fs::file_time_type modified = fs::last_write_time(full, timeError);
     if (sizeError || timeError) {
-        logError(kTag, "%s: cannot read the layout file: %s", file.c_str(),
-                 (sizeError ? sizeError : timeError).message().c_str());
+        error = formatString("%s: cannot read the layout file: %s", file.c_str(),
+                             (sizeError ? sizeError : timeError).message().c_str());
         return nullptr;
     }
     if (size > kMaxFileBytes) {
-        logError(kTag, "%s: the layout file is %ju bytes, above the limit of %zu", file.c_str(),
-                 size, kMaxFileBytes);
+        error = formatString("%s: the layout file is %ju bytes, above the limit of %zu",
+                             file.c_str(), size, kMaxFileBytes);
         return nullptr;
     }
     auto cached = cache().find(full);
@@ -302,21 +308,41 @@ std::shared_ptr<const LayoutDocument> LayoutLoader::loadDocument(const std::stri
 
     std::string text, readError;
     if (!files.readFile(full, text, readError)) {
-        logError(kTag, "%s: cannot read the layout file: %s", file.c_str(), readError.c_str());
+        error =
+            formatString("%s: cannot read the layout file: %s", file.c_str(), readError.c_str());
         return nullptr;
     }
     std::vector<std::string> errors, warnings;
     std::shared_ptr<LayoutDocument> document = parseLayoutDocument(text, file, errors, warnings);
     for (const std::string& w : warnings)
         logWarning(kTag, "%s", w.c_str());
-    for (const std::string& e : errors)
-        logError(kTag, "%s", e.c_str());
     if (!document) {
         cache().erase(full);
+        // The first error says what made the file unusable; the rest are logged.
+        for (std::size_t i = 1; i < errors.size(); ++i)
+            logError(kTag, "%s", errors[i].c_str());
+        error = errors.empty() ? file + ": the layout file cannot be used" : errors.front();
         return nullptr;
     }
+    for (const std::string& e : errors)
+        logError(kTag, "%s", e.c_str());
     cache()[full] = CacheEntry{size, modified, document};
     return document;
+}
+
+std::shared_ptr<const LayoutDocument> LayoutLoader::loadDocument(const std::string& file) {
+    std::string error;
+    std::shared_ptr<const LayoutDocument> document = loadDocument(file, error);
+    if (!document) {
+        logError(kTag, "%s", error.c_str());
+        if (failureListener())
+            failureListener()(file, error);
+    }
+    return document;
+}
+
+void LayoutLoader::setFailureListener(FailureListener listener) {
+    failureListener() = std::move(listener);
 }
 
 std::unique_ptr<Node> LayoutLoader::createNode(const LayoutDocument& document) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +35,18 @@ class LayoutLoader {
     static std::unique_ptr<LayoutTimeline> createTimeline(const std::string& file);
 
     // The file read and checked (from the cache when it is there), or nullptr after
-    // logging why.
+    // logging why and telling the failure listener.
     static std::shared_ptr<const LayoutDocument> loadDocument(const std::string& file);
+    // As above, but what makes a file unusable is neither logged nor told: error says
+    // it, naming the file (further problems of a broken file are still logged).
+    static std::shared_ptr<const LayoutDocument> loadDocument(const std::string& file,
+                                                              std::string& error);
+
+    // Told of every file that createNode, createTimeline or loadDocument(file) could
+    // not use, after it was logged: the file as named and why. The program decides
+    // what a missing or broken file means to it; by default nobody is told.
+    using FailureListener = std::function<void(const std::string& file, const std::string& why)>;
+    static void setFailureListener(FailureListener listener);
     // A node tree from a document already read.
     static std::unique_ptr<Node> createNode(const LayoutDocument& document);
     // Forgets every file read.

@@ -295,22 +295,24 @@ bool Image::savePng(const std::string& path, std::string& error) const {
         error = formatString("%s: cannot save: %s", path.c_str(), problem.c_str());
         return false;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width, height,
-                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        error = formatString("%s: cannot save: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
     // Written beside the target and renamed over it, so that a reader never sees half a
     // file and a failed write leaves the old one in place.
     std::string partial = path + ".part";
     int rc = 0;
     {
+        // The whole surface's life under the lock: surfaces of one pixel format share
+        // SDL's format record, which a decode on another thread reads and frees too.
         std::lock_guard<std::mutex> lock(decodeMutex());
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels.data()), width,
+                                               height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (surface == nullptr) {
+            error = formatString("%s: cannot save: %s", path.c_str(), SDL_GetError());
+            return false;
+        }
         rc = IMG_SavePNG(surface, partial.c_str());
+        SDL_FreeSurface(surface);
     }
-    SDL_FreeSurface(surface);
     std::error_code ec;
     if (rc != 0) {
         error = formatString("%s: cannot write PNG: %s", path.c_str(), IMG_GetError());

@@ -9,6 +9,21 @@
 
 #include "engine/base/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+// The page's input over the canvas, placed in CSS pixels of the canvas (app/web/page.js).
+// clang-format off
+EM_JS(void, lumoraShowTextInput, (int x, int y, int w, int h), {
+    if (Module.lumoraText) Module.lumoraText.show(x, y, w, h);
+});
+EM_JS(void, lumoraHideTextInput, (), {
+    if (Module.lumoraText) Module.lumoraText.hide();
+});
+// clang-format on
+#endif
+
 namespace engine {
 
 namespace {
@@ -117,6 +132,15 @@ DisplayProbe Window::probeDisplay() {
     return probe;
 }
 
+void Window::requestQuit() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
 std::unique_ptr<Window> Window::open(const std::string& title, std::string& error,
                                      const std::optional<WindowPlacement>& remembered) {
     setHints();
@@ -140,7 +164,18 @@ std::unique_ptr<Window> Window::open(const std::string& title, std::string& erro
                    SDL_GetError());
     }
     int w = 0, h = 0;
+#ifdef __EMSCRIPTEN__
+    // In a page the canvas's size is the page's to choose (fitted to the viewport by
+    // its script); the window takes it, and SDL follows its later changes.
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    w = static_cast<int>(std::lround(cssWidth));
+    h = static_cast<int>(std::lround(cssHeight));
+    if (w <= 0 || h <= 0)
+        fitPortrait(usable.w, usable.h, w, h);
+#else
     fitPortrait(usable.w, usable.h, w, h);
+#endif
     int x = SDL_WINDOWPOS_CENTERED_DISPLAY(0), y = SDL_WINDOWPOS_CENTERED_DISPLAY(0);
     if (remembered) {
         w = std::max(kDesignWidth / 4, remembered->width);
@@ -233,6 +268,33 @@ Vec2 Window::toPixels(float x, float y) const {
     return Vec2(x * sx, y * sy);
 }
 
+// The first finger down is the player's finger, as the left button is for the mouse;
+// other fingers are ignored until it lifts. Finger positions are fractions of the window.
+bool Window::translateFinger(const SDL_Event& sdl, WindowEvent& event) {
+    const SDL_TouchFingerEvent& finger = sdl.tfinger;
+    if (sdl.type == SDL_FINGERDOWN) {
+        if (fingerDown_)
+            return false;
+        fingerDown_ = true;
+        finger_ = static_cast<long long>(finger.fingerId);
+        event.type = WindowEventType::MouseDown;
+    } else {
+        if (!fingerDown_ || finger_ != static_cast<long long>(finger.fingerId))
+            return false;
+        if (sdl.type == SDL_FINGERUP) {
+            fingerDown_ = false;
+            event.type = WindowEventType::MouseUp;
+        } else {
+            event.type = WindowEventType::MouseMove;
+            event.leftHeld = true;
+        }
+    }
+    event.button = MouseButton::Left;
+    Size pixels = pixelSize();
+    event.position = Vec2(finger.x * pixels.width, finger.y * pixels.height);
+    return true;
+}
+
 bool Window::isFullscreen() const {
     return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
            SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -266,12 +328,22 @@ void Window::startTextInput(const Rect& inputRect) {
                   static_cast<int>(std::lround(inputRect.getMinY() * sy)),
                   static_cast<int>(std::lround(inputRect.size.width * sx)),
                   static_cast<int>(std::lround(inputRect.size.height * sy))};
+#ifdef __EMSCRIPTEN__
+    // A canvas gets no soft keyboard and little IME: the page lays a real input over
+    // the edit box instead, and hands its text back as text events.
+    lumoraShowTextInput(rect.x, rect.y, rect.w, rect.h);
+#else
     SDL_SetTextInputRect(&rect);
     SDL_StartTextInput();
+#endif
 }
 
 void Window::stopTextInput() {
+#ifdef __EMSCRIPTEN__
+    lumoraHideTextInput();
+#else
     SDL_StopTextInput();
+#endif
     composing_ = false;
 }
 
@@ -363,6 +435,10 @@ bool Window::translate(SDL_Event& sdl, WindowEvent& event) {
             return false;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+            // A touch arrives twice: as a finger and as a mouse event SDL (or the browser)
+            // made from it. The finger is the one handled.
+            if (sdl.button.which == SDL_TOUCH_MOUSEID)
+                return false;
             event.type = sdl.type == SDL_MOUSEBUTTONDOWN ? WindowEventType::MouseDown
                                                          : WindowEventType::MouseUp;
             event.button = toButton(sdl.button.button);
@@ -370,11 +446,17 @@ bool Window::translate(SDL_Event& sdl, WindowEvent& event) {
                 toPixels(static_cast<float>(sdl.button.x), static_cast<float>(sdl.button.y));
             return true;
         case SDL_MOUSEMOTION:
+            if (sdl.motion.which == SDL_TOUCH_MOUSEID)
+                return false;
             event.type = WindowEventType::MouseMove;
             event.position =
                 toPixels(static_cast<float>(sdl.motion.x), static_cast<float>(sdl.motion.y));
             event.leftHeld = (sdl.motion.state & SDL_BUTTON_LMASK) != 0;
             return true;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            return translateFinger(sdl, event);
         case SDL_MOUSEWHEEL: {
             float sign = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
             event.type = WindowEventType::MouseWheel;

@@ -105,6 +105,10 @@ class Window {
     // Sets the hints open() sets.
     static DisplayProbe probeDisplay();
 
+    // Asks the frame loop to end as when the player closes the window (a quit event is
+    // queued); does nothing while no window's video is running.
+    static void requestQuit();
+
     // Opens the window and its renderer; nullptr with error set when there is no display
     // or SDL fails. Sets the SDL hints the game needs and stops text input, which SDL
     // starts on (edit boxes call startTextInput while they have focus).
@@ -156,12 +160,15 @@ class Window {
     // Converts one SDL event; false when the engine has no use for it.
     bool translate(SDL_Event& sdl, WindowEvent& event);
     Vec2 toPixels(float x, float y) const;
+    bool translateFinger(const SDL_Event& sdl, WindowEvent& event);
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<SdlRenderer> renderer_;
     bool videoStarted_ = false;
     bool minimized_ = false;
     bool composing_ = false;
+    bool fingerDown_ = false;  // the finger that acts as the left button is down
+    long long finger_ = 0;     // its SDL finger id
     bool pictureLost_ = false;
     int reportedWidth_ = 0, reportedHeight_ = 0;
     std::optional<WindowPlacement> windowed_;  // where the window was before full screen

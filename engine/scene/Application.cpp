@@ -2,6 +2,10 @@
 
 #include <signal.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -12,12 +16,14 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/ProcessStats.h"
+#include "engine/base/Utf8.h"
 #include "engine/core/Clock.h"
 #include "engine/render/DeferredTexture.h"
 #include "engine/render/UnchangedFrameFilter.h"
 #include "engine/render/Window.h"
 #include "engine/render/WindowPlacement.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/FrameLoop.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine {
@@ -44,104 +50,11 @@ Window*& currentWindow() {
     return window;
 }
 
-// The longest step one frame may take: after a stall, timers catch up over a few frames.
-constexpr double kMaxFrameStep = 1.0;
-
 // Set by SIGUSR1: the loop then logs its frame counters (docs/benchmarks.md).
 volatile std::sig_atomic_t reportAsked = 0;
 
 extern "C" void askForReport(int) {
     reportAsked = 1;
-}
-
-void logFrameCounters(const UnchangedFrameFilter& screen) {
-    logInfo("footprint", "%llu frames run, %llu presented, %llu unchanged; peak resident %ld kB",
-            static_cast<unsigned long long>(Director::getInstance()->getTotalFrames()),
-            static_cast<unsigned long long>(screen.framesPresented()),
-            static_cast<unsigned long long>(screen.framesSkipped()),
-            process::peakResidentKilobytes());
-}
-
-// Where the program stands in its life: the window may report a minimise twice, or a
-// quit while minimised, and each passage must run once.
-struct LifeState {
-    bool running = true;
-    bool inBackground = false;
-    bool firstFramePresented = false;
-    std::uint64_t presentedAtMinimise = 0;  // frames presented when the window went
-    std::uint64_t loopsAtMinimise = 0;      // director frames then
-};
-
-void dispatch(const WindowEvent& e, ApplicationDelegate& delegate, Window& window,
-              UnchangedFrameFilter& screen, LifeState& life) {
-    Director* director = Director::getInstance();
-    TouchDispatcher& touches = director->getTouchDispatcher();
-    switch (e.type) {
-        case WindowEventType::Quit:
-            // Quitting goes through the background first (unless the game is there
-            // already), so the next launch catches up.
-            if (!life.inBackground) {
-                delegate.applicationDidEnterBackground();
-            }
-            life.running = false;
-            break;
-        case WindowEventType::Minimized:
-            touches.cancelAllTouches();
-            life.presentedAtMinimise = screen.framesPresented();
-            life.loopsAtMinimise = director->getTotalFrames();
-            logInfo("footprint", "minimised after %llu frames presented",
-                    static_cast<unsigned long long>(life.presentedAtMinimise));
-            if (!life.inBackground) {
-                life.inBackground = true;
-                delegate.applicationDidEnterBackground();
-            }
-            break;
-        case WindowEventType::Restored:
-            logInfo(
-                "footprint", "restored: %llu frames presented and %llu run while minimised",
-                static_cast<unsigned long long>(screen.framesPresented() -
-                                                life.presentedAtMinimise),
-                static_cast<unsigned long long>(director->getTotalFrames() - life.loopsAtMinimise));
-            screen.invalidate();
-            if (life.inBackground) {
-                life.inBackground = false;
-                delegate.applicationWillEnterForeground();
-            }
-            break;
-        case WindowEventType::Resized:
-            director->setFrameSize(Size(static_cast<float>(e.width), static_cast<float>(e.height)));
-            screen.invalidate();
-            break;
-        case WindowEventType::MouseDown:
-            if (e.button == MouseButton::Left)
-                touches.touchBegan(0, director->convertToGL(e.position));
-            break;
-        case WindowEventType::MouseMove:
-            if (e.leftHeld)
-                touches.touchMoved(0, director->convertToGL(e.position));
-            break;
-        case WindowEventType::MouseUp:
-            if (e.button == MouseButton::Left)
-                touches.touchEnded(0, director->convertToGL(e.position));
-            break;
-        case WindowEventType::MouseWheel:
-            touches.mouseWheel(director->convertToGL(e.position), e.wheel.y);
-            break;
-        case WindowEventType::KeyDown:
-            if (Application::isFullscreenKey(e)) {
-                // Held down, the key would flip the window back and forth.
-                if (!e.repeat)
-                    window.toggleFullscreen();
-                break;
-            }
-            Application::dispatchKey(e);
-            break;
-        case WindowEventType::TextInput:
-        case WindowEventType::TextEditing:
-            if (textHandler())
-                textHandler()(e);
-            break;
-    }
 }
 
 }  // namespace
@@ -182,50 +95,34 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
     sigaction(SIGUSR1, &report, &previousReport);
 
     const Clock& clock = Clock::get();
-    double last = clock.monotonicSeconds();
-    LifeState life;
-    while (life.running) {
-        WindowEvent event;
-        while (life.running && window->pollEvent(event))
-            dispatch(event, delegate, *window, screen, life);
-        if (!life.running)
-            break;
-        if (window->takePictureLost())
-            screen.invalidate();
-        if (reportAsked) {
-            reportAsked = 0;
-            logFrameCounters(screen);
+    {
+        FrameLoop loop(delegate, *window, screen, afterFirstFrame, &decoder);
+        for (;;) {
+            const double start = clock.monotonicSeconds();
+            const FrameLoop::Step step = loop.step();
+            if (step == FrameLoop::Step::Quit)
+                break;
+            if (reportAsked) {
+                reportAsked = 0;
+                loop.logCounters();
+            }
+            if (step == FrameLoop::Step::Background) {
+                // Nothing is drawn; wait for the window to come back instead of spinning.
+                WindowEvent event;
+                if (window->waitEvent(event, 200))
+                    loop.dispatch(event);
+                continue;
+            }
+            // Vsync paces presented frames; this keeps the loop at the animation interval
+            // where the present returns at once or the frame was not presented.
+            const double wait =
+                director->getAnimationInterval() - (clock.monotonicSeconds() - start);
+            if (wait > 0.001)
+                std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
-        if (window->isMinimized()) {
-            // Nothing is drawn; wait for the window to come back instead of spinning.
-            if (window->waitEvent(event, 200))
-                dispatch(event, delegate, *window, screen, life);
-            last = clock.monotonicSeconds();
-            continue;
-        }
-        const double now = clock.monotonicSeconds();
-        const double dt = std::min(now - last, kMaxFrameStep);
-        last = now;
-        director->mainLoop(static_cast<float>(dt));
-        if (!life.firstFramePresented && screen.framesPresented() > 0) {
-            life.firstFramePresented = true;
-            logInfo("footprint", "first frame presented %.0f ms after the process started",
-                    process::millisecondsSinceStart());
-            // From now on the pictures a screen being built refers to are decoded on
-            // the worker thread, so that their first draw waits less or only uploads.
-            TextureCache::getInstance().setBackgroundDecoder(&decoder);
-            if (afterFirstFrame)
-                afterFirstFrame();
-        }
-        // Vsync paces presented frames; this keeps the loop at the animation interval
-        // where the present returns at once or the frame was not presented.
-        const double spent = clock.monotonicSeconds() - now;
-        const double wait = director->getAnimationInterval() - spent;
-        if (wait > 0.001)
-            std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        sigaction(SIGUSR1, &previousReport, nullptr);
+        loop.logCounters();
     }
-    sigaction(SIGUSR1, &previousReport, nullptr);
-    logFrameCounters(screen);
     if (!placementFile().empty()) {
         if (std::optional<WindowPlacement> place = window->placement()) {
             std::string placementError;
@@ -233,12 +130,124 @@ int Application::runWindowed(ApplicationDelegate& delegate, const std::string& t
                 logWarning("Window", "the window's place is not kept: %s", placementError.c_str());
         }
     }
-    TextureCache::getInstance().setBackgroundDecoder(nullptr);
     decoder.stop();
     director->reset();
     director->useRenderer(nullptr);
     currentWindow() = nullptr;
     return 0;
+}
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+// What the page's frame callback works with; it lives as long as the page.
+struct BrowserGame {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<UnchangedFrameFilter> screen;
+    std::unique_ptr<FrameLoop> loop;
+    std::function<void()> eachFrame;
+};
+
+BrowserGame*& browserGame() {
+    static BrowserGame* game = nullptr;
+    return game;
+}
+
+void browserFrame(void* arg) {
+    auto* game = static_cast<BrowserGame*>(arg);
+    if (game->loop->step() == FrameLoop::Step::Quit) {
+        emscripten_cancel_main_loop();
+        return;
+    }
+    if (game->eachFrame)
+        game->eachFrame();
+}
+
+}  // namespace
+
+bool Application::runInBrowser(ApplicationDelegate& delegate, const std::string& title,
+                               const std::function<void()>& afterFirstFrame,
+                               const std::function<void()>& eachFrame) {
+    std::string error;
+    auto game = std::make_unique<BrowserGame>();
+    game->window = Window::open(title, error);
+    if (!game->window) {
+        logError("main", "%s", error.c_str());
+        return false;
+    }
+    currentWindow() = game->window.get();
+    Director* director = Director::getInstance();
+    game->screen = std::make_unique<UnchangedFrameFilter>(game->window->renderer());
+    director->useRenderer(game->screen.get());
+    if (!delegate.applicationDidFinishLaunching())
+        return false;
+    // No worker thread in the page: pictures are decoded when first drawn.
+    game->loop = std::make_unique<FrameLoop>(delegate, *game->window, *game->screen,
+                                             afterFirstFrame, nullptr);
+    game->eachFrame = eachFrame;
+    browserGame() = game.release();
+    // 0 frames a second: the browser's animation frames pace the loop, and it sends
+    // none while the page is hidden.
+    emscripten_set_main_loop_arg(browserFrame, browserGame(), 0, 0);
+    return true;
+}
+
+}  // namespace engine
+
+// Called by the page's script.
+extern "C" {
+
+// The page was hidden (1) or shown again (0): the background and foreground passages.
+EMSCRIPTEN_KEEPALIVE void lumora_page_hidden(int hidden) {
+    if (engine::BrowserGame* game = engine::browserGame())
+        game->loop->setHidden(hidden != 0);
+}
+
+// Text from the HTML input laid over an edit box: kind 0 committed text, 1 the IME
+// composition so far ("" when it ends), 2 Return, 3 Backspace, 4 Escape.
+EMSCRIPTEN_KEEPALIVE void lumora_text_event(int kind, const char* text, int composing) {
+    using engine::WindowEvent;
+    using engine::WindowEventType;
+    using engine::WindowKey;
+    WindowEvent event;
+    event.composing = composing != 0;
+    switch (kind) {
+        case 0:
+            event.type = WindowEventType::TextInput;
+            event.text = text ? text : "";
+            break;
+        case 1:
+            event.type = WindowEventType::TextEditing;
+            event.text = text ? text : "";
+            event.editStart = static_cast<int>(engine::utf8::length(event.text));
+            break;
+        case 2:
+        case 3:
+        case 4:
+            event.type = WindowEventType::KeyDown;
+            event.key = kind == 2   ? WindowKey::Return
+                        : kind == 3 ? WindowKey::Backspace
+                                    : WindowKey::Escape;
+            break;
+        default:
+            return;
+    }
+    if (event.type == WindowEventType::KeyDown)
+        engine::Application::dispatchKey(event);
+    else
+        engine::Application::handleText(event);
+}
+
+}  // extern "C"
+
+namespace engine {
+
+#endif  // __EMSCRIPTEN__
+
+void Application::handleText(const WindowEvent& event) {
+    if (textHandler())
+        textHandler()(event);
 }
 
 void Application::setWindowPlacementFile(const std::string& file) {

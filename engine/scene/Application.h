@@ -42,11 +42,21 @@ class Application {
     static int runWindowed(ApplicationDelegate& delegate, const std::string& title,
                            const std::function<void()>& afterFirstFrame = {});
 
+    // The browser's form: opens the canvas and hands the frame step to the page's
+    // animation-frame callback, then returns; the game lives as long as the page.
+    // eachFrame runs after every step (the web build persists the save from there).
+    // Only in the web build.
+    static bool runInBrowser(ApplicationDelegate& delegate, const std::string& title,
+                             const std::function<void()>& afterFirstFrame,
+                             const std::function<void()>& eachFrame);
+
     // The file the window's size and position are kept in across launches ("" to keep
     // none): read when the window opens, written when the player quits.
     static void setWindowPlacementFile(const std::string& file);
 
     static void setTextHandler(TextHandler handler);
+    // Hands keyboard text and composition to the handler, if one is set.
+    static void handleText(const WindowEvent& event);
     // Receives the keys no edit box takes (the game's keyboard controls).
     // Returns whether the key did something.
     using KeyHandler = std::function<bool(const WindowEvent&)>;

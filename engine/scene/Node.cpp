@@ -465,6 +465,12 @@ void Node::visit(RenderQueue& queue, const VisitState& parent) {
 
 void Node::draw(RenderQueue&, const AffineTransform&, const VisitState&) {}
 
+void coverVisibleHeight(Node& node) {
+    const float height = node.getContentSize().height;
+    if (height > 0)
+        node.setScaleY(std::max(1.0f, Director::getInstance()->getVisibleSize().height / height));
+}
+
 void followHeightChange(Node& root, float dh) {
     switch (root.getHeightFollow()) {
         case Node::HeightFollow::None:
@@ -474,6 +480,9 @@ void followHeightChange(Node& root, float dh) {
             break;
         case Node::HeightFollow::Middle:
             root.setPositionY(root.getPositionY() + dh * 0.5f);
+            break;
+        case Node::HeightFollow::Cover:
+            coverVisibleHeight(root);
             break;
         case Node::HeightFollow::Stretch: {
             // The bottom edge stays: the anchor's share of the change moves the position.

@@ -151,7 +151,9 @@ class Node {
     // edge does; Top moves with the top edge; Middle moves by half the change; Stretch
     // keeps its bottom edge and grows or shrinks with the top edge. Applied by the
     // director to the scenes and the overlay on show (followHeightChange).
-    enum class HeightFollow : std::uint8_t { None, Top, Middle, Stretch };
+    // Cover scales the node vertically, never below 1, so that its content height covers
+    // the whole visible height (a backdrop centred in the window).
+    enum class HeightFollow : std::uint8_t { None, Top, Middle, Stretch, Cover };
     void setHeightFollow(HeightFollow follow) { heightFollow_ = follow; }
     HeightFollow getHeightFollow() const { return heightFollow_; }
 
@@ -257,5 +259,7 @@ class Node {
 // subtree, each node by its HeightFollow. A node's rule is relative to its parent, whose
 // own rule has been applied already.
 void followHeightChange(Node& root, float dh);
+// The vertical scale of a Cover node for the window's visible height now.
+void coverVisibleHeight(Node& node);
 
 }  // namespace engine

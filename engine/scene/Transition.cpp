@@ -1,6 +1,7 @@
 #include "engine/scene/Transition.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/RenderQueue.h"
 #include "engine/scene/Director.h"
@@ -58,7 +59,8 @@ void TransitionFade::drawScenes(RenderQueue& queue, const VisitState& parent, fl
     if (shown)
         shown->visit(queue, parent);
     const float cover = t < 0.5f ? t * 2.0f : (1.0f - t) * 2.0f;
-    const auto alpha = static_cast<std::uint8_t>(std::clamp(cover, 0.0f, 1.0f) * 255.0f + 0.5f);
+    const auto alpha =
+        static_cast<std::uint8_t>(std::lround(std::clamp(cover, 0.0f, 1.0f) * 255.0f));
     const Size size = Director::getInstance()->getVisibleSize();
     const Vec2 points[4] = {{0, 0}, {size.width, 0}, {0, size.height}, {size.width, size.height}};
     static const int kQuad[6] = {0, 1, 2, 2, 1, 3};

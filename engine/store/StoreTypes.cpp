@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "engine/store/FloatText.h"
+
 namespace engine {
 
 namespace {
@@ -40,7 +42,7 @@ std::int32_t parseInt(const std::string& text) {
 // atof's reading in the "C" locale, whatever locale the process runs in: a save file
 // written under one locale must read the same under another.
 float parseFloat(const std::string& text) {
-    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     return strtof_l(text.c_str(), nullptr, cLocale);
 }
 
@@ -139,10 +141,8 @@ std::string StoreValue::asString() const {
             auto result = std::to_chars(buf, buf + sizeof buf, intValue);
             return std::string(buf, result.ptr);
         }
-        case StoreValueType::Float: {
-            auto result = std::to_chars(buf, buf + sizeof buf, floatValue);
-            return std::string(buf, result.ptr);
-        }
+        case StoreValueType::Float:
+            return shortestFloatText(floatValue);
         case StoreValueType::String:
             return stringValue;
     }

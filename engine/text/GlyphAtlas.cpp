@@ -166,6 +166,37 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const Font& font, float pixelSize, ch
     return entry;
 }
 
+namespace {
+
+// Dashes that Japanese text doubles ("――", "——", "──") to make one long dash.
+bool isJoinedDash(char32_t cp) {
+    return cp == U'\u2015' || cp == U'\u2014' || cp == U'\u2500';
+}
+
+}  // namespace
+
+void GlyphAtlas::joinDashRuns(TextLayout& layout) {
+    // A face draws each dash with space on both sides, so two in a row show as two
+    // dashes. Inside a run on one line each dash is drawn from the middle of its glyph,
+    // stretched over its whole advance: the run becomes one unbroken bar.
+    const std::size_t n = layout.chars.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        LaidOutChar& c = layout.chars[i];
+        if (!isJoinedDash(c.codepoint) || c.quad.page < 0)
+            continue;
+        const auto sameRun = [&](std::size_t k) {
+            return k < n && layout.chars[k].codepoint == c.codepoint &&
+                   layout.chars[k].line == c.line;
+        };
+        if (!(i > 0 && sameRun(i - 1)) && !sameRun(i + 1))
+            continue;
+        c.quad.uv.origin.x += c.quad.uv.size.width * 0.25f;
+        c.quad.uv.size.width *= 0.5f;
+        c.quad.rect.origin.x = c.x;
+        c.quad.rect.size.width = c.advance;
+    }
+}
+
 void GlyphAtlas::resolve(const Font& font, TextLayout& layout, float scale) {
     const float nominal = font.nominalSize();
     const int size = pixelSizeBucket(nominal * scale);
@@ -187,6 +218,7 @@ void GlyphAtlas::resolve(const Font& font, TextLayout& layout, float scale) {
                          static_cast<float>(g.width) * texel, static_cast<float>(g.height) * texel);
         c.quad.page = g.page;
     }
+    joinDashRuns(layout);
 }
 
 void GlyphAtlas::restoreTextures() {

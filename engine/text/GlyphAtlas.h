@@ -61,6 +61,8 @@ class GlyphAtlas {
     // scale output pixels per font point. Non-letters and glyphs without ink get
     // page -1. The layout's positions do not change.
     void resolve(const Font& font, TextLayout& layout, float scale);
+    // Runs of a doubled dash ("――") drawn as one unbroken bar (after resolving).
+    static void joinDashRuns(TextLayout& layout);
 
     // One glyph for text drawn at pixelSize pixels per em (rasterised at its bucket's
     // size on first use).

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <span>
 
 #include "engine/base/Utf8.h"
 #include "engine/text/Font.h"
@@ -136,6 +137,34 @@ class LineFiller {
     bool hasInk_ = false;
 };
 
+// The fewest letters (not white space, not punctuation) a paragraph's last line may hold
+// after a wrapped line: "ど、" has one.
+constexpr int kShortestTail = 2;
+
+// Where a paragraph's last line starts when it is a stray tail (fewer than
+// kShortestTail letters after a wrapped line of the same paragraph); 0 when none is.
+std::size_t strayTail(const TextLayout& layout, std::span<const char32_t> codepoints) {
+    for (std::size_t i = 1; i < layout.lines.size(); ++i) {
+        const TextLine& line = layout.lines[i];
+        const TextLine& before = layout.lines[i - 1];
+        const bool endsParagraph =
+            line.endChar == codepoints.size() ||
+            (line.endChar > line.firstChar && codepoints[line.endChar - 1] == U'\n');
+        const bool wrapped =
+            before.endChar > before.firstChar && codepoints[before.endChar - 1] != U'\n';
+        if (!endsParagraph || !wrapped)
+            continue;
+        int letters = 0;
+        for (std::size_t k = line.firstChar; k < line.endChar; ++k) {
+            const auto c = static_cast<UChar32>(codepoints[k]);
+            letters += isWhiteSpace(codepoints[k]) || u_ispunct(c) ? 0 : 1;
+        }
+        if (letters < kShortestTail)
+            return line.firstChar;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::size_t TextLayout::quadCount() const {
@@ -164,7 +193,6 @@ TextLayout TextLayout::build(const Font& font, std::string_view text,
     }
 
     const float wrap = options.maxLineWidth > 0 ? options.maxLineWidth : options.boxWidth;
-    LineFiller filler(out, hangs, wrap);
     std::vector<std::size_t> breaks;
     if (wrap > 0) {
         breaks = text::lineBreakPositions(codepoints);
@@ -176,15 +204,48 @@ TextLayout TextLayout::build(const Font& font, std::string_view text,
         if (n > 0 && (breaks.empty() || breaks.back() != n))
             breaks.push_back(n);
     }
-    std::size_t segmentStart = 0;
-    for (std::size_t end : breaks) {
-        filler.addSegment(segmentStart, end);
-        if (codepoints[end - 1] == U'\n')
-            filler.endLine(end);
-        segmentStart = end;
+    auto fill = [&] {
+        out.lines.clear();
+        LineFiller filler(out, hangs, wrap);
+        std::size_t segmentStart = 0;
+        for (std::size_t end : breaks) {
+            filler.addSegment(segmentStart, end);
+            if (codepoints[end - 1] == U'\n')
+                filler.endLine(end);
+            segmentStart = end;
+        }
+        if (filler.lineStart() < n || (n > 0 && codepoints[n - 1] == U'\n'))
+            filler.endLine(n);
+    };
+    fill();
+    // A paragraph's last line of one or two characters ("ど、") is a stray tail: the
+    // break before it goes, so the phrase it ends moves down with it. Each pass removes
+    // one break; a tail that its line cannot take stays.
+    // Only a break between whole segments may move: a line that would then have to be
+    // cut inside a segment (against the line-breaking rules) keeps the tail.
+    auto cutsASegment = [&] {
+        for (std::size_t i = 1; i < out.lines.size(); ++i) {
+            const std::size_t start = out.lines[i].firstChar;
+            if (start > 0 && codepoints[start - 1] != U'\n' &&
+                !std::binary_search(breaks.begin(), breaks.end(), start))
+                return true;
+        }
+        return false;
+    };
+    for (std::size_t pass = 0; wrap > 0 && pass < breaks.size(); ++pass) {
+        const std::size_t tail = strayTail(out, codepoints);
+        const auto at = std::find(breaks.begin(), breaks.end(), tail);
+        if (tail == 0 || at == breaks.end())
+            break;
+        const std::vector<std::size_t> kept = breaks;
+        breaks.erase(at);
+        fill();
+        if (cutsASegment() || strayTail(out, codepoints) == tail) {
+            breaks = kept;
+            fill();
+            break;
+        }
     }
-    if (filler.lineStart() < n || (n > 0 && codepoints[n - 1] == U'\n'))
-        filler.endLine(n);
 
     // Alignment and vertical placement.
     float widest = 0;

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <cmath>
+
 namespace engine::ui {
 
 namespace {
@@ -8,7 +10,7 @@ constexpr float kDisabledBrightness = 0.6f;
 
 Color3B dim(Color3B c) {
     auto f = [](std::uint8_t v) {
-        return static_cast<std::uint8_t>(static_cast<float>(v) * kDisabledBrightness + 0.5f);
+        return static_cast<std::uint8_t>(std::lround(static_cast<float>(v) * kDisabledBrightness));
     };
     return {f(c.r), f(c.g), f(c.b)};
 }

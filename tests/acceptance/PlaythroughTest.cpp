@@ -55,7 +55,7 @@ std::vector<std::string> numbers(int chara, int classId, int branch, int count) 
     for (int i = 0; i < count; ++i) {
         char text[48];
         std::snprintf(text, sizeof text, "%02d%02d%02d%03d", chara, classId, branch, i);
-        out.push_back(text);
+        out.emplace_back(text);
     }
     return out;
 }

@@ -134,7 +134,8 @@ std::optional<Plan> StoryBook::plan(int follower, Goal goal) const {
     struct State {
         int set, gauge;
         bool chained;
-        auto operator<=>(const State&) const = default;
+        // clang-tidy 14 takes the defaulted comparison for a null pointer constant.
+        auto operator<=>(const State&) const = default;  // NOLINT(modernize-use-nullptr)
     };
     struct Came {
         State from;

@@ -59,7 +59,7 @@ float StoryPlayer::gauge(int follower) {
 }
 
 json StoryPlayer::waitScreen(int id, double seconds) {
-    const json reply = attempt("wait-screen " + std::to_string(id) + " " + std::to_string(seconds));
+    json reply = attempt("wait-screen " + std::to_string(id) + " " + std::to_string(seconds));
     if (!reply.value("ok", false)) {
         throw PlayError("screen " + std::to_string(id) + " (" + ScreenId::className(id) +
                         ") did not come: " + shown(reply) + "; " + shown(screen()) +

@@ -56,7 +56,7 @@ std::vector<std::string> AssetFixture::takeLog(bool withWarnings) {
 }
 
 std::string AssetFixture::builtFile(const std::string& name, const char* target) {
-    const std::string full = FileUtils::getInstance().fullPathForFilename(name);
+    std::string full = FileUtils::getInstance().fullPathForFilename(name);
     if (full.empty()) {
         ADD_FAILURE() << name << " is not in the build's res/ under " << LUMORA_BINARY_DIR
                       << " (built by the target " << target << ")";

@@ -1,5 +1,7 @@
 #include "tests/assets/AssetManifest.h"
 
+#include "game/DataFiles.h"
+
 namespace lumora::assets::test {
 
 using engine::Rect;
@@ -259,17 +261,11 @@ const std::vector<LayoutExpectation>& layoutManifest() {
 }
 
 const std::vector<std::string>& preloadedAtlases() {
-    static const std::vector<std::string> atlases = {
-        "res/common.plist", "res/mypage.plist", "res/loading.plist", "res/home.plist",
-        "res/dialog.plist", "res/oped01.plist", "res/oped02.plist",  "res/oped03.plist",
-        "res/icon.plist",   "res/talk.plist"};
-    return atlases;
+    return dataFiles::preloadedAtlases();
 }
 
 const std::vector<std::string>& particleFiles() {
-    static const std::vector<std::string> files = {"particles/fire_footer01_00.plist",
-                                                   "particles/fire_footer01_01.plist"};
-    return files;
+    return dataFiles::particles();
 }
 
 const std::vector<CodeArea>& codeAreas() {

@@ -41,10 +41,11 @@ struct LayoutExpectation {
 // Every layout file the game loads.
 const std::vector<LayoutExpectation>& layoutManifest();
 
-// The atlases every screen preloads (Common::preloadSpriteCache), in order.
+// The atlases every screen preloads (Common::preloadSpriteCache), in order: the game's
+// own list (game/DataFiles.h).
 const std::vector<std::string>& preloadedAtlases();
 
-// The particle files the opening and the credits add.
+// The particle files the opening and the credits add: the game's own list.
 const std::vector<std::string>& particleFiles();
 
 // Room the game's code takes inside a layout for what it adds there (a label, a web

@@ -16,6 +16,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "game/DataFiles.h"
 #include "tests/assets/ArtList.h"
 #include "tests/assets/AssetFixture.h"
 #include "tests/assets/AssetManifest.h"
@@ -342,6 +343,16 @@ TEST_P(LayoutFileTest, FindsEveryPictureInTheBuiltArt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, LayoutFileTest, ::testing::ValuesIn(layoutManifest()), paramName);
+
+// The launch check goes through the game's own list of layouts: it must be the list of
+// what the game loads, as written down here.
+TEST(LayoutListTest, TheGamesListIsTheManifest) {
+    std::set<std::string> manifest, game(dataFiles::layouts().begin(), dataFiles::layouts().end());
+    for (const LayoutExpectation& e : layoutManifest())
+        manifest.insert(e.file);
+    EXPECT_EQ(game, manifest);
+    EXPECT_EQ(game.size(), dataFiles::layouts().size()) << "a layout is listed twice";
+}
 
 // ---- dialogs ----------------------------------------------------------------------------
 

@@ -321,13 +321,13 @@ class AtlasFiles : public ::testing::Test {
     void TearDown() override { std::filesystem::remove_all(dir_); }
 
     std::string savePicture(const std::string& name, const engine::Image& image) {
-        const std::string path = (dir_ / name).string();
+        std::string path = (dir_ / name).string();
         std::string error;
         EXPECT_TRUE(image.savePng(path, error)) << error;
         return path;
     }
     std::string writeText(const std::string& name, const std::string& text) {
-        const std::string path = (dir_ / name).string();
+        std::string path = (dir_ / name).string();
         std::ofstream(path) << text;
         return path;
     }

@@ -162,7 +162,7 @@ class DiskFaultTest : public ::testing::Test {
         EXPECT_TRUE(file.report().available) << file.report().error;
         EXPECT_FALSE(file.report().recovered) << file.report().problem;
         std::vector<std::string> keys = snapshotKeys();
-        keys.push_back("reply_time42");
+        keys.emplace_back("reply_time42");
         return file.values(keys);
     }
 

@@ -70,8 +70,12 @@ Deadline after(double seconds) {
 }  // namespace
 
 GameProcess::~GameProcess() {
-    if (pid_ > 0)
-        kill();
+    try {
+        if (pid_ > 0)
+            kill();
+    } catch (...) {
+        // Reading what a killed game wrote can fail; the process is gone either way.
+    }
     closePipes();
 }
 

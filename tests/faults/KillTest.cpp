@@ -91,9 +91,9 @@ constexpr const char* kBigKeys[] = {"reply_line43_0", "reply_line43_1"};
 std::vector<std::string> ownedKeyNames() {
     std::vector<std::string> out;
     for (const OwnedKey& k : kOwnedKeys)
-        out.push_back(k.key);
+        out.emplace_back(k.key);
     for (const char* k : kBigKeys)
-        out.push_back(k);
+        out.emplace_back(k);
     return out;
 }
 
@@ -557,7 +557,7 @@ class KillTest : public ::testing::Test {
                 << "the save was moved aside";
             // The game reads what the file holds (the keys a launch does not rewrite).
             std::vector<std::string> stable = ownedKeyNames();
-            stable.push_back(saveKey::kTutorialEnd);
+            stable.emplace_back(saveKey::kTutorialEnd);
             for (int f = 1; f <= 2; ++f) {
                 stable.push_back(saveKey::replyLineIndex(f));
                 stable.push_back(saveKey::followerRelease(f));
@@ -755,7 +755,7 @@ TEST_F(KillTest, EveryKillLeavesASaveThatOpensHoldsWhatWasFlushedAndPlaysOn) {
                 progress_ = now;
                 recent_.clear();
             } else {
-                recent_.push_back(kindName(move.kind));
+                recent_.emplace_back(kindName(move.kind));
                 if (recent_.size() >= static_cast<std::size_t>(kStuckMoves)) {
                     std::string moves;
                     for (const std::string& kind : recent_)

@@ -88,9 +88,8 @@ class SaveFaultTest : public ::testing::Test {
         return closed;
     }
 
-    // A run that leaves real progress: two exchanges with follower 1, the timeline a
-    // minute on, and a reply of the player's still waiting for its answer.
-    void makeProgress() {
+    // A first start that goes straight to follower 1's conversation.
+    void launchIntoConversation() {
         launch(game_);
         must("wait-screen 0 5");
         must("switch-screen 7 1");
@@ -98,6 +97,12 @@ class SaveFaultTest : public ::testing::Test {
         must("wait-screen 7 5");
         must("advance 1");
         closeDialogs();
+    }
+
+    // A run that leaves real progress: two exchanges with follower 1, the timeline a
+    // minute on, and a reply of the player's still waiting for its answer.
+    void makeProgress() {
+        launchIntoConversation();
         for (const char* choice : {"F1 cool", "F1 quick"}) {
             must("tap btnOpen");
             must("advance 0.5");
@@ -295,13 +300,7 @@ TEST_F(SaveFaultTest, ASecondCopyOnTheSameSaveEndsAndTheFirstPlaysOn) {
 // effect still flies keeps both, so quitting at once never makes a hot reply free.
 TEST_F(SaveFaultTest, APickAndItsGaugeMoveSurviveAKillTogether) {
     begin("pick-kill");
-    launch(game_);
-    must("wait-screen 0 5");
-    must("switch-screen 7 1");
-    must("advance 0.1");
-    must("wait-screen 7 5");
-    must("advance 1");
-    closeDialogs();
+    launchIntoConversation();
     const float gauge = must("get follower_fire_gauge1")["value"].get<float>();
     const int lines = must("get reply_line_index1")["value"].get<int>();
     must("tap btnOpen");

@@ -368,10 +368,11 @@ TEST_F(AnswerTest, UndoingBeforeTheAnswerDropsThePlayersReply) {
     setTimeline({special(1, 0, 0)});
     Common* layer = open(ScreenId::Reply, 1);
     layer->removeChildByTag(nodeTag::kDialog);
-    layer->listView->setPosition(0, 1136 - 116 + 300);  // as the open choice panel leaves it
+    layer->listView->setPosition(0, 1136 - 116 - 56 + 300);  // as the open choices leave it
 
     layer->retryFollowerReply(1);
-    EXPECT_EQ(layer->listView->getPosition(), engine::Vec2(0, 1136 - 116));
+    EXPECT_EQ(layer->listView->getPosition(), engine::Vec2(0, 1136 - 116 - 56))
+        << "back under the header and the gauge strip";
     EXPECT_EQ(linesOf(1), std::vector<std::string>{opening(1)});
     EXPECT_FALSE(flag(saveKey::followerBlock(1)));
     EXPECT_EQ(timeline(), std::vector<std::string>{special(1, 0, 0)}) << "nothing withdrawn";

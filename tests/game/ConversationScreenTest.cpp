@@ -210,8 +210,9 @@ TEST_F(ConversationScreenTest, ALongConversationOpensAtItsEnd) {
     const engine::ui::ListView* list = open(2)->listView;
     ASSERT_GT(list->getInnerContainerSize().height, list->getContentSize().height);
     EXPECT_FLOAT_EQ(list->getScrolledPercentVertical(), 100);
-    EXPECT_EQ(list->getPosition(), engine::Vec2(0, 1136 - 116));
-    EXPECT_FLOAT_EQ(list->getContentSize().height, 1136 - 116 - 75);
+    // Below the header and the gauge strip (56), above the reply bar.
+    EXPECT_EQ(list->getPosition(), engine::Vec2(0, 1136 - 116 - 56));
+    EXPECT_FLOAT_EQ(list->getContentSize().height, 1136 - 116 - 56 - 75);
 }
 
 TEST_F(ConversationScreenTest, AWaitingReplyGetsItsAnswerAndTheLiveBarWithoutReopening) {

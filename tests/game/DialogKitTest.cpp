@@ -171,7 +171,7 @@ TEST_F(DialogKitTest, HelpPagesTurnOneAtATimeAndTheEndArrowsHide) {
     ASSERT_TRUE(panel && left && right);
     auto check = [&](int page, bool leftShown, bool rightShown) {
         EXPECT_EQ(layer->helpPage, page);
-        for (int p = 0; p <= 4; ++p) {
+        for (int p = 0; p <= 5; ++p) {
             char name[16];
             std::snprintf(name, sizeof name, "spriteHelp%02d", p);
             EXPECT_EQ(panel->getChildByName(name)->isVisible(), p == page) << name;
@@ -191,9 +191,10 @@ TEST_F(DialogKitTest, HelpPagesTurnOneAtATimeAndTheEndArrowsHide) {
         int page;
         bool leftShown, rightShown;
     } steps[] = {
-        {"btnRight", 1, true, true},  {"btnRight", 2, true, true}, {"btnRight", 3, true, true},
-        {"btnRight", 4, true, false}, {"btnLeft", 3, true, true},  {"btnLeft", 2, true, true},
-        {"btnLeft", 1, true, true},   {"btnLeft", 0, false, true}, {"btnRight", 1, true, true},
+        {"btnRight", 1, true, true}, {"btnRight", 2, true, true},  {"btnRight", 3, true, true},
+        {"btnRight", 4, true, true}, {"btnRight", 5, true, false}, {"btnLeft", 4, true, true},
+        {"btnLeft", 3, true, true},  {"btnLeft", 2, true, true},   {"btnLeft", 1, true, true},
+        {"btnLeft", 0, false, true}, {"btnRight", 1, true, true},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(std::string(s.button) + " to page " + std::to_string(s.page));
@@ -352,7 +353,8 @@ TEST_F(DialogKitTest, TmeetNoticeLeavesTheTutorialArrowBehind) {
     Node* arrow = layer->getChildByTag(nodeTag::kTutorialArrow);
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->getLocalZOrder(), nodeZ::kTutorialArrow);
-    EXPECT_EQ(arrow->getPosition(), Vec2(470, director->getWinSize().height - 200));
+    // Below the first post's icon, pointing up at it: clear of the post's text.
+    EXPECT_EQ(arrow->getPosition(), Vec2(60, director->getWinSize().height - 116 - 190));
     EXPECT_FLOAT_EQ(arrow->getRotation(), 0);
 }
 

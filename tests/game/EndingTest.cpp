@@ -19,6 +19,7 @@
 #include "screens/ScreenRegistry.h"
 #include "screens/TrueEndingScene.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -33,8 +34,21 @@ class EndingTest : public lumora::test::GameFixture {
         for (int id : {ScreenId::TimeLine, ScreenId::Reply, ScreenId::Home, ScreenId::Mail}) {
             screenSwitch::registerScreen(id, &createScreenScene<Common>);
         }
+        // Followers' names, ids, first posts and one ordinary post each: what the flaming
+        // ending's card shows.
+        engine::ValueVector firsts, tmeets;
+        for (int f = 1; f <= 7; ++f) {
+            firsts.push_back(lumora::test::tmeet("はじめまして" + std::to_string(f)));
+            tmeets.emplace_back(engine::ValueVector{engine::Value(
+                engine::ValueVector{lumora::test::tmeet("いつもの" + std::to_string(f)),
+                                    lumora::test::tmeet("燃えた投稿" + std::to_string(f))})});
+        }
         useBook(engine::ValueMap{
-            {"dialog", engine::ValueMap{{"end_roll_after", "ありがとうございました"}}}});
+            {"dialog", engine::ValueMap{{"end_roll_after", "ありがとうございました"}}},
+            {"name", lumora::test::numbered("フォロワー", 7)},
+            {"id", lumora::test::numbered("follower_", 7)},
+            {"first_tmeet", firsts},
+            {"tmeet", tmeets}});
     }
 
     // Enters ending `screen` from `from` as the game does, and waits for the entry fade.
@@ -114,6 +128,35 @@ TEST_F(EndingTest, FlamingEndingPlaysTheFollowersLayoutAndMusicThenReturns) {
         EXPECT_EQ(GameManager::getInstance()->endingReturnScreen, c.from);
         EXPECT_TRUE(errors().empty());
     }
+}
+
+TEST_F(EndingTest, FlamingEndingCardShowsTheFollowersNewestOwnPostAndCaptionsItsCounters) {
+    // Oldest first: follower 3's first post, an ordinary post of its own, then a mob's
+    // and another follower's, which the card must pass over.
+    const std::vector<std::string> feed = {
+        record::build("06/01", 3, record::kClassFirstTmeet, 0, 0, 1, 1780282800),
+        record::build("06/01", 3, record::kClassTmeet, 0, 1, 1, 1780282900),
+        record::build("06/01", 11, record::kClassMobTmeet, 0, 0, 1, 1780283000),
+        record::build("06/01", 2, record::kClassTmeet, 0, 0, 1, 1780283100),
+    };
+    for (std::size_t i = 0; i < feed.size(); ++i)
+        store->setStringForKey(saveKey::timeLine(static_cast<int>(i)), feed[i]);
+    store->setIntegerForKey(saveKey::kTimeLineIndex, static_cast<int>(feed.size()));
+    auto* layer = enter<FireEndingScene>(ScreenId::FireEnding, ScreenId::Reply, 3);
+    ASSERT_NE(layer, nullptr);
+    engine::Node* card = layer->screenRoot->getChildByName("spriteCard");
+    ASSERT_NE(card, nullptr);
+    auto text = [&](engine::Node* parent, const char* name) {
+        auto* label = dynamic_cast<engine::Label*>(parent->getChildByName(name));
+        return label != nullptr ? label->getString() : std::string("(no ") + name + ")";
+    };
+    EXPECT_EQ(text(card, "labelText"), "燃えた投稿3");
+    EXPECT_EQ(text(card, "labelName"), "フォロワー3");
+    EXPECT_EQ(text(card, "labelHandle"), "follower_3");
+    EXPECT_EQ(text(card, "labelRtCaption"), "拡散");
+    EXPECT_EQ(text(card, "labelFavCaption"), "いいね");
+    EXPECT_EQ(text(layer->screenRoot->getChildByName("spriteBatch"), "labelBatchCaption"), "通知");
+    EXPECT_TRUE(errors().empty());
 }
 
 TEST_F(EndingTest, EachCountUpRaisesEveryCounterByOneToTen) {

@@ -10,6 +10,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/Transition.h"
+#include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 #include "game/Common.h"
@@ -139,24 +140,61 @@ class GaugeAndOutcomesTest : public lumora::test::GameFixture {
     Common* layer = nullptr;
 };
 
-TEST_F(GaugeAndOutcomesTest, GaugeHangsUnderTheHeaderFilledToTheStoredValue) {
+TEST_F(GaugeAndOutcomesTest, GaugeIsAStripUnderTheHeaderWithItsNumberAndMarkAboveTheList) {
     store->setFloatForKey(saveKey::followerFireGauge(3), 37);
     stage(3);
+    engine::ui::ListView* list = layer->createScreenListView(0);
+    const float listTopBefore = list->getPositionY();
+    const float listHeightBefore = list->getContentSize().height;
     layer->createFireGauge();
     Node* gaugeNode = layer->getChildByTag(nodeTag::kFireGauge);
     ASSERT_NE(gaugeNode, nullptr);
     EXPECT_EQ(gaugeNode->getLocalZOrder(), 10);
-    EXPECT_EQ(gaugeNode->getAnchorPoint(), Vec2(1, 1));
-    EXPECT_EQ(gaugeNode->getPosition(), Vec2(630, 991));
+    EXPECT_EQ(gaugeNode->getAnchorPoint(), Vec2(0, 1));
+    EXPECT_EQ(gaugeNode->getPosition(), Vec2(0, 1136 - screenBars::kHeaderHeight));
+    // The list starts below the strip: the gauge covers no row.
+    const float strip = gaugeNode->getContentSize().height;
+    EXPECT_GT(strip, 0);
+    EXPECT_FLOAT_EQ(list->getPositionY(), listTopBefore - strip);
+    EXPECT_FLOAT_EQ(list->getContentSize().height, listHeightBefore - strip);
+    EXPECT_FLOAT_EQ(layer->listTop(), list->getPositionY());
+
     engine::ProgressTimer* bar = layer->fireGaugeBar;
     ASSERT_NE(bar, nullptr);
     Node* bg = gaugeNode->getChildByName("gaugeBg");
     EXPECT_EQ(bar->getParent(), bg);
     EXPECT_FLOAT_EQ(bar->getPercentage(), 37);
     EXPECT_EQ(bar->getMidpoint(), Vec2(0, 0));
-    EXPECT_EQ(bar->getBarChangeRate(), Vec2(0, 1));
+    EXPECT_EQ(bar->getBarChangeRate(), Vec2(1, 0));
     EXPECT_EQ(bar->getPosition(),
               Vec2(bg->getContentSize().width / 2, bg->getContentSize().height / 2));
+    // The 60 mark is drawn over the fill, at 60 % of the track.
+    Node* mark = bg->getChildByName("mark60");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_GT(mark->getLocalZOrder(), bar->getLocalZOrder());
+    EXPECT_FLOAT_EQ(mark->getPositionX(), bg->getContentSize().width * 0.6f);
+    auto* value = dynamic_cast<engine::Label*>(gaugeNode->getChildByName("labelValue"));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->getString(), "37");
+}
+
+TEST_F(GaugeAndOutcomesTest, TheVideoOfferHangsOverNoRow) {
+    stage(2);
+    engine::ui::ListView* list = layer->createScreenListView(0);
+    layer->createHeader();
+    layer->createFireGauge();
+    const float top = list->getPositionY();
+    const float height = list->getContentSize().height;
+    // The offer drops to 78 points below the header: the list starts 6 below that.
+    layer->makeRoomForVideoOffer(true);
+    EXPECT_FLOAT_EQ(list->getPositionY(), 1136 - screenBars::kHeaderHeight - 78 - 6);
+    EXPECT_FLOAT_EQ(list->getContentSize().height, height - (top - list->getPositionY()));
+    layer->makeRoomForVideoOffer(true);
+    EXPECT_FLOAT_EQ(list->getPositionY(), 1136 - screenBars::kHeaderHeight - 78 - 6)
+        << "offered twice, made room once";
+    layer->makeRoomForVideoOffer(false);
+    EXPECT_FLOAT_EQ(list->getPositionY(), top);
+    EXPECT_FLOAT_EQ(list->getContentSize().height, height);
 }
 
 TEST_F(GaugeAndOutcomesTest, UpdateMovesTheStoredGaugeWithinZeroToHundred) {

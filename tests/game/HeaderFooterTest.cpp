@@ -439,7 +439,7 @@ TEST_F(HeaderFooterTest, BackBadgeOnTheConversationReplacesAnyEarlierOne) {
         Node* badge = header()->getChildByTag(1000);
         EXPECT_TRUE(showsFrame(badge, "batch.png"));
         EXPECT_EQ(badge->getAnchorPoint(), Vec2(0.5f, 1));
-        EXPECT_EQ(badge->getPosition(), Vec2(60, 55));
+        EXPECT_EQ(badge->getPosition(), Vec2(66, 80));
         EXPECT_EQ(badge->getLocalZOrder(), 3);
         EXPECT_EQ(countOn(badge), "!");
     }
@@ -485,8 +485,10 @@ TEST_F(HeaderFooterTest, StatusAreaKeepsOneConnectionIcon) {
     status->addChild(engine::Sprite::create(), 0, 2001);  // a recovery countdown
     layer->updateRemainingReply();
     layer->updateRecoveryTime();
-    ASSERT_EQ(status->getChildrenCount(), 1u);
+    // The connection icon, and the clock beside it.
+    ASSERT_EQ(status->getChildrenCount(), 2u);
     EXPECT_TRUE(showsFrame(status->getChildByTag(1000), "mi_fi.png"));
+    EXPECT_NE(status->getChildByName("labelClock"), nullptr);
 }
 
 TEST_F(HeaderFooterTest, ShareHandsTheBooksTextToTheShareSheet) {

@@ -301,29 +301,37 @@ TEST_F(HomeListTest, TheBodyFollowsBlockAndFlaming) {
     }
 }
 
-TEST_F(HomeListTest, ALongerProfileRaisesThePartsAboveIt) {
-    const struct {
-        int follower;
-        float raise;
-    } cases[] = {{1, 0}, {2, 34}, {3, 102}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.follower);
-        store->setBoolForKey(saveKey::followerClearNow(c.follower), true);
-        TmHomeScene* screen = open(c.follower);
+TEST_F(HomeListTest, ALongerProfileRaisesThePartsAboveItByAsMuchAsThePageGrows) {
+    // Followers 1, 2 and 3 have profile texts of one, two and three lines.
+    for (int follower : {1, 2, 3}) {
+        SCOPED_TRACE(follower);
+        store->setBoolForKey(saveKey::followerClearNow(follower), true);
+        TmHomeScene* screen = open(follower);
         ASSERT_NE(screen, nullptr);
         const Node* page = profile(screen);
-        EXPECT_FLOAT_EQ(page->getContentSize().height, 24.0f * c.follower + 240);
-        EXPECT_FLOAT_EQ(icon(screen)->getPositionY(), 160 + c.raise);
-        EXPECT_FLOAT_EQ(page->getChildByName("btnNormalEnd")->getPositionY(), 235 + c.raise);
-        EXPECT_FLOAT_EQ(page->getChildByName("btnFlamingEnd")->getPositionY(), 235 + c.raise);
-        EXPECT_FLOAT_EQ(page->getChildByName("name")->getPositionY(), 95 + c.raise);
-        EXPECT_FLOAT_EQ(page->getChildByName("id")->getPositionY(), 85 + c.raise);
-        EXPECT_FLOAT_EQ(profileText(screen)->getPositionY(), 35 + c.raise);
+        const auto* text = dynamic_cast<const engine::Label*>(profileText(screen));
+        ASSERT_NE(text, nullptr);
+        ASSERT_EQ(text->getStringNumLines(), follower);
+        // One step per line, the text's own line height on screen.
+        const float step = text->getLineHeight() * text->getScale();
+        EXPECT_NEAR(step, 28.8f, 0.01f);
+        const float raise = step * static_cast<float>(follower - 1);
+        EXPECT_FLOAT_EQ(page->getContentSize().height, 264 + raise);
+        EXPECT_FLOAT_EQ(icon(screen)->getPositionY(), 160 + raise);
+        EXPECT_FLOAT_EQ(page->getChildByName("btnNormalEnd")->getPositionY(), 235 + raise);
+        EXPECT_FLOAT_EQ(page->getChildByName("btnFlamingEnd")->getPositionY(), 235 + raise);
+        EXPECT_FLOAT_EQ(page->getChildByName("name")->getPositionY(), 95 + raise);
+        EXPECT_FLOAT_EQ(page->getChildByName("id")->getPositionY(), 85 + raise);
+        EXPECT_FLOAT_EQ(text->getPositionY(), 35 + raise);
+        // The text ends above the separator, whatever its length.
+        const float bottom =
+            text->getPositionY() - text->getContentSize().height * text->getScale();
+        EXPECT_GT(bottom, 2.0f);
         // Only follower 2's cleared name carries the lock, and it moves with the name.
         const Node* lock = page->getChildByName("lock");
-        ASSERT_EQ(lock != nullptr, c.follower == 2);
+        ASSERT_EQ(lock != nullptr, follower == 2);
         if (lock != nullptr) {
-            EXPECT_FLOAT_EQ(lock->getPositionY(), 97 + c.raise);
+            EXPECT_FLOAT_EQ(lock->getPositionY(), 97 + raise);
         }
     }
 }

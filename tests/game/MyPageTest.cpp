@@ -223,7 +223,7 @@ TEST_F(MyPageTest, TheMusicSwitchStopsTheMusicAtOnceAndStartsTheScreensMusic) {
     EXPECT_EQ(played.music, Ids{2});
 }
 
-TEST_F(MyPageTest, TheEffectAndNoticeSwitchesChangeOnlyTheirKeyAndBrightness) {
+TEST_F(MyPageTest, TheEffectAndNoticeSwitchesChangeOnlyTheirKeyBrightnessAndLabel) {
     const struct {
         const char* button;
         const char* key;
@@ -235,14 +235,23 @@ TEST_F(MyPageTest, TheEffectAndNoticeSwitchesChangeOnlyTheirKeyAndBrightness) {
         store->setBoolForKey(c.key, false);
         TmMyPageScene* page = openMyPage();
         engine::ui::Widget* button = sw(page, c.button);
+        // The state is told in words too, not only by the greyed tile.
+        auto said = [&] {
+            auto* label = dynamic_cast<engine::Label*>(
+                button->getChildByName("switchState")->getChildByName("labelState"));
+            return label != nullptr ? label->getString() : std::string("(none)");
+        };
         EXPECT_FALSE(button->isBright());
+        EXPECT_EQ(said(), "OFF");
 
         tap(button);
         EXPECT_TRUE(store->getBoolForKey(c.key, false));
         EXPECT_TRUE(button->isBright());
+        EXPECT_EQ(said(), "ON");
         tap(button);
         EXPECT_FALSE(store->getBoolForKey(c.key, true));
         EXPECT_FALSE(button->isBright());
+        EXPECT_EQ(said(), "OFF");
 
         EXPECT_TRUE(audio->isBackgroundMusicPlaying());
         EXPECT_TRUE(takeSounds().music.empty());

@@ -1,6 +1,6 @@
 // The reply bar played as a player plays it: the choice buttons, opening and closing
 // the panel (and the end of the tutorial), and each kind of pick with what it stores,
-// shows and leads to: the gauge effect, a block, and the endings by displayed gauge.
+// shows and leads to: the gauge effect, a block, and the endings by the stored gauge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -353,8 +353,9 @@ TEST_F(ReplyBarTest, DisabledBarReplacesTheLiveOneAndWithdrawsTheVideoOffer) {
 }
 
 TEST_F(ReplyBarTest, PanelMovesTheListOnlyAsFarAsItsContentHidesBehindIt) {
-    // list view height 945: content above 645 moves by 300 - (945 - content), at most 300
-    const struct { float content, shift; } cases[] = {{600, 0}, {645, 0}, {800, 155}, {2000, 300}};
+    // list view height 889 (945 less the gauge strip): content above 589 moves by
+    // 300 - (889 - content), at most 300
+    const struct { float content, shift; } cases[] = {{589, 0}, {600, 11}, {800, 211}, {2000, 300}};
     for (const auto& c : cases) {
         SCOPED_TRACE("content " + std::to_string(c.content));
         stage(2);
@@ -416,12 +417,17 @@ TEST_F(ReplyBarTest, GaugePickStoresTheReplyFliesItsEffectAndMovesTheGauge) {
         EXPECT_FALSE(movie->isEnabled());
         ASSERT_NE(blocker(), nullptr);
         EXPECT_EQ(blocker()->getLocalZOrder(), 110);
-        EXPECT_EQ(blocker()->getContentSize(), director->getWinSize());
+        // The header stays free: back works while the pick plays out.
+        EXPECT_EQ(blocker()->getContentSize(),
+                  engine::Size(director->getWinSize().width,
+                               director->getWinSize().height - screenBars::kHeaderHeight));
         for (int i = 0; i < 3; ++i) {
             EXPECT_FALSE(choiceButton(i)->isEnabled()) << i;
         }
         EXPECT_FALSE(button("btnOpen")->isEnabled());
         EXPECT_EQ(choiceButton(c.choice)->getColor(), engine::Color3B::WHITE);
+        EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), c.gauge)
+            << "stored at once, so that leaving now loses nothing";
         EXPECT_EQ(store->getIntegerForKey(saveKey::replyLineIndex(2), 0), 1);
         EXPECT_EQ(store->getStringForKey(saveKey::replyLine(2, 0), ""), expected);
         auto* row = dynamic_cast<TlLayout*>(layer->listView->getItems().back());
@@ -445,7 +451,7 @@ TEST_F(ReplyBarTest, GaugePickStoresTheReplyFliesItsEffectAndMovesTheGauge) {
         EXPECT_FLOAT_EQ(layer->choicePanel->getPositionY(), 75) << "the pick closed the panel";
         // The move is saved with the reply line; the bar shows it once the effect lands.
         EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(2), 0), c.gauge);
-        EXPECT_FLOAT_EQ(layer->fireGaugeBar->getPercentage(), 50);
+        EXPECT_FLOAT_EQ(layer->fireGaugeBar->getPercentage(), 50) << "the bar waits for the mark";
         EXPECT_NE(blocker(), nullptr);
 
         advance(0.5);  // reaches the gauge
@@ -508,8 +514,9 @@ TEST_F(ReplyBarTest, EndingChoiceClearsBelowSixtyAndFlamesFromSixty) {
         SCOPED_TRACE("follower " + std::to_string(c.follower) + " at " + std::to_string(c.shown));
         freshStore();
         stage(c.follower, c.shown, c.screen);
-        // The stored value is ahead of the bar, on the other side of 60: the bar decides.
-        store->setFloatForKey(saveKey::followerFireGauge(c.follower), 100 - c.shown);
+        // The bar shows the other side of 60 (it would lag behind a move still flying):
+        // the gauge as stored decides.
+        layer->fireGaugeBar->setPercentage(100 - c.shown);
         pick(4, 0);
         char label[64];
         std::snprintf(label, sizeof label,

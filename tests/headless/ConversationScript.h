@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/headless/DirectoryTest.h"
 #include "tests/headless/LumoraRun.h"
 
 namespace headless::test {
@@ -182,26 +183,13 @@ void listed(Commands& s, int f, long long seconds) {
 
 // A test with a directory of its own for the runs of the built game: their scripts,
 // outputs and save store.
-class ScriptTest : public ::testing::Test {
+class ScriptTest : public DirectoryTest {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = std::filesystem::temp_directory_path() /
-              (std::string("lumora-") + info->test_suite_name() + "-" + info->name() + "-" +
-               std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            std::filesystem::remove_all(dir);
-    }
     // Runs script; a later run of the same test finds the save store this one left.
     LumoraRun run(const Script& script, std::vector<std::string> args = {}) {
         args.insert(args.begin(), {"--save-dir", (dir / "save").string()});
         return runLumora(dir, args, script.text());
     }
-
-    std::filesystem::path dir;
 };
 
 }  // namespace headless::test

@@ -170,6 +170,7 @@ TEST_F(GameScript, BadCommandsAnswerWithAnErrorAndTheRunGoesOnButFails) {
         {"wait-screen 15 1", "ID must be a whole number from 0 to 14: 15"},
         {"text hello", "no edit box has focus (tap one first)"},
         {"key tab", "unknown KEY tab (help lists the keys)"},
+        {"key return ctrl", "the only modifier is alt: ctrl"},
         {"set reply_time1 int ten", "value for reply_time1 is not an int: ten"},
         {"get nothing_here", "unknown save key: nothing_here"},
         {"foreground 10", "the game is not in the background (background first)"},

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/headless/DirectoryTest.h"
 #include "tests/headless/LumoraRun.h"
 
 namespace headless::test {
@@ -14,21 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KeyControls : public ::testing::Test {
+class KeyControls : public DirectoryTest {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("lumora-keys-") + info->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        DirectoryTest::SetUp();
         game = std::make_unique<LumoraSession>(
             dir, std::vector<std::string>{"--save-dir", (dir / "save").string()});
     }
     void TearDown() override {
         game.reset();
-        if (!HasFailure())
-            fs::remove_all(dir);
+        DirectoryTest::TearDown();
     }
     nlohmann::json operator()(const std::string& command) { return (*game)(command); }
     // Runs the lines, each of which must succeed.
@@ -44,7 +40,6 @@ class KeyControls : public ::testing::Test {
         return n;
     }
 
-    fs::path dir;
     std::unique_ptr<LumoraSession> game;
 };
 
@@ -72,12 +67,21 @@ TEST_F(KeyControls, TheOpeningAndTheFirstConversationPlayWithTheKeyboardAlone) {
     EXPECT_EQ((*this)("key 1")["handled"], false) << "the choices are not open yet";
     EXPECT_EQ((*this)("key return")["handled"], true) << "opens the reply bar";
     play({"advance 0.5"});
+    // A tap beside the open choices closes them; then the digits pick nothing.
+    play({"tap-at 320 1000", "advance 0.5"});
+    EXPECT_EQ((*this)("key 1")["handled"], false) << "the tap outside closed the choices";
+    EXPECT_EQ((*this)("key space")["handled"], true) << "opens them again";
+    play({"advance 0.5"});
     const int before = (*this)("get reply_line_index1")["value"].get<int>();
     EXPECT_EQ((*this)("key 2")["handled"], true);
-    play({"advance 3.5"});
+    play({"advance 0.3"});
     EXPECT_GT((*this)("get reply_line_index1")["value"].get<int>(), before) << "a reply went";
-    EXPECT_EQ((*this)("key escape")["handled"], true) << "the header's back";
-    play({"wait-screen 6 5"});
+    // While its mark still flies to the gauge, back works, and the gauge's change is kept.
+    const double gauge = (*this)("get follower_fire_gauge1")["value"].get<double>();
+    ASSERT_EQ((*this)("tap btnBack")["ok"], true) << game->transcript();
+    play({"wait-screen 6 5", "advance 3"});
+    EXPECT_EQ((*this)("get follower_fire_gauge1")["value"].get<double>(), gauge);
+    EXPECT_NE(gauge, 0) << "the pick had moved the gauge";
 }
 
 TEST_F(KeyControls, ArrowsTurnTheHelpPagesAndScrollTheList) {

@@ -189,12 +189,25 @@ nlohmann::json LumoraSession::operator()(const std::string& command) {
     ++commands_;
     nlohmann::json reply;
     if (in_ != nullptr && std::fputs((command + "\n").c_str(), in_) >= 0 && std::fflush(in_) == 0) {
-        const std::string line = readLine();
-        reply = nlohmann::json::parse(line, nullptr, false);
-        if (reply.is_discarded() && !line.empty()) {
-            reply = {{"ok", false}, {"error", "not a JSON line: " + line}};
-        }
+        reply = readReply();
     }
+    return record("> " + command, reply);
+}
+
+nlohmann::json LumoraSession::next() {
+    return record("(no command)", readReply());
+}
+
+nlohmann::json LumoraSession::readReply() {
+    const std::string line = readLine();
+    nlohmann::json reply = nlohmann::json::parse(line, nullptr, false);
+    if (reply.is_discarded() && !line.empty()) {
+        reply = {{"ok", false}, {"error", "not a JSON line: " + line}};
+    }
+    return reply;
+}
+
+nlohmann::json LumoraSession::record(const std::string& asked, nlohmann::json reply) {
     if (reply.is_discarded() || reply.is_null()) {
         reply = {{"ok", false},
                  {"error",
@@ -202,7 +215,7 @@ nlohmann::json LumoraSession::operator()(const std::string& command) {
                   "error:\n" +
                       errors()}};
     }
-    recent_.push_back("> " + command);
+    recent_.push_back(asked);
     std::string shown = reply.dump();
     if (shown.size() > 400) {
         shown = shown.substr(0, 400) + "...";

@@ -45,6 +45,9 @@ class LumoraSession {
     // The reply to command; once the program has gone (or never started),
     // {"ok":false,"error":"lumora is not running ..."}.
     nlohmann::json operator()(const std::string& command);
+    // The next line the program writes without being asked (one that follows a reply),
+    // as operator() returns it.
+    nlohmann::json next();
     bool running() const { return out_ != nullptr; }
     // Closes the program's input (it quits as at the end of a script), reads what is
     // left and waits for it; returns its exit code (128 + the signal when one ended it).
@@ -57,6 +60,9 @@ class LumoraSession {
 
   private:
     std::string readLine();
+    nlohmann::json readReply();
+    // Keeps the exchange for transcript(); a missing reply becomes the "not running" one.
+    nlohmann::json record(const std::string& asked, nlohmann::json reply);
 
     std::filesystem::path errFile_;
     pid_t pid_ = -1;

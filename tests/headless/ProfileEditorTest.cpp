@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/headless/DirectoryTest.h"
 #include "tests/headless/LumoraRun.h"
 
 namespace headless::test {
@@ -16,21 +17,16 @@ namespace fs = std::filesystem;
 constexpr const char* kNameField = "ProfileLayer/bg/@EditBox[0]";
 constexpr const char* kIdField = "ProfileLayer/bg/@EditBox[1]";
 
-class ProfileEditor : public ::testing::Test {
+class ProfileEditor : public DirectoryTest {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("lumora-profile-") + info->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        DirectoryTest::SetUp();
         game = std::make_unique<LumoraSession>(
             dir, std::vector<std::string>{"--save-dir", (dir / "save").string()});
     }
     void TearDown() override {
         game.reset();
-        if (!HasFailure())
-            fs::remove_all(dir);
+        DirectoryTest::TearDown();
     }
     nlohmann::json operator()(const std::string& command) { return (*game)(command); }
     // The opening's profile page, with the name field emptied and focused.
@@ -44,7 +40,6 @@ class ProfileEditor : public ::testing::Test {
             (*this)("key backspace");
     }
 
-    fs::path dir;
     std::unique_ptr<LumoraSession> game;
 };
 

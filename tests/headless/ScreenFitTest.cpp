@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/headless/DirectoryTest.h"
 #include "tests/headless/LumoraRun.h"
 
 namespace headless::test {
@@ -16,26 +17,12 @@ namespace fs = std::filesystem;
 constexpr double kHeaderHeight = 116;
 constexpr double kFooterHeight = 75;
 
-class ScreenFit : public ::testing::Test {
+class ScreenFit : public DirectoryTest {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("lumora-fit-") + info->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir);
-    }
-
     // The top edge of the node at path, in design points.
     static double top(const nlohmann::json& reply) {
         return reply["tree"]["y"].get<double>() + reply["tree"]["height"].get<double>();
     }
-
-    fs::path dir;
 };
 
 TEST_F(ScreenFit, EveryListScreenFollowsATallerAndAShorterWindowAtOnce) {
@@ -123,6 +110,36 @@ TEST_F(ScreenFit, ADialogAndTheScreenshotFollowTheWindow) {
     };
     EXPECT_EQ(be32(16), 640);
     EXPECT_EQ(be32(20), 1400);
+}
+
+}  // namespace
+}  // namespace headless::test
+
+namespace headless::test {
+namespace {
+
+TEST(StatusBar, TheClockShowsTheLocalTimeAndMovesOn) {
+    const fs::path dir = fs::temp_directory_path() / ("lumora-clock-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    struct Case {
+        const char* zone;
+        const char* shown;
+        const char* aMinuteLater;
+    } const cases[] = {{"Asia/Tokyo", "21:30", "21:31"}, {"UTC", "12:30", "12:31"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        // 2026-06-01 12:30:00 UTC.
+        const LumoraRun r = runLumora(
+            dir, {"--save-dir", (dir / c.zone).string(), "--clock", "1780317000", "--tz", c.zone},
+            "set tutorial_end bool true\nswitch-screen 6\n"
+            "wait-screen 6 5\ntree Header/spriteStatus/labelClock\n"
+            "advance 60\ntree Header/spriteStatus/labelClock\n");
+        EXPECT_EQ(r.exitCode, 0) << r.errors;
+        EXPECT_EQ(r[3]["tree"]["text"], c.shown) << r[3];
+        EXPECT_EQ(r[5]["tree"]["text"], c.aMinuteLater) << r[5];
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -14,13 +14,13 @@ namespace {
 class ShippedBook : public ScriptTest {};
 
 // Follower 1's choices by button (0 to 2), set by set from the opening message, as
-// assets/story/01_hinata.story holds them. Always the first, the gentlest, reply, down
-// the quiet branch of the late fork: the gauge falls from 25 to 0 and the ending
-// clears after 18 sets.
-const std::vector<int> kGentlest(18, 0);
-// The hottest reply of each set but the block in set 14 (the second answers
-// "アンチでしょ、スルーでいいよ"), then the first ending: the gauge climbs to 100.
-const std::vector<int> kHottest = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 0};
+// assets/story/01_hinata.story holds them. Always the first, the gentlest, reply (the
+// quiet way after the critics): the gauge falls from 25 to 0 and the ending clears.
+const std::vector<int> kGentlest(21, 0);
+// The hottest reply of each set but the block in set 16 (the second answers
+// "アンチでしょ、スルーでいいよ" and takes the spreading way), then the first ending: the
+// gauge climbs to 100.
+const std::vector<int> kHottest = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 0};
 
 TEST_F(ShippedBook, FollowerOneClearsThenAfterARetryFlames) {
     Script s;
@@ -68,10 +68,13 @@ TEST_F(ShippedBook, FollowerOneClearsThenAfterARetryFlames) {
 }
 
 // The hottest path of followers 2 to 5 as their books hold them: the hot reply of every
-// set but each block trap (the warm one there), then the first ending choice.
+// set but a block trap on the way (the warm one there), then the first ending choice.
+constexpr std::size_t kNoTrap = static_cast<std::size_t>(-1);
 std::vector<int> hottest(std::size_t sets, std::size_t trap) {
     std::vector<int> buttons(sets, 2);
-    buttons[trap] = 1;
+    if (trap != kNoTrap) {
+        buttons[trap] = 1;
+    }
     buttons.back() = 0;
     return buttons;
 }
@@ -109,10 +112,10 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
         std::vector<int> buttons;
     };
     const Flaming rest[] = {
-        {"一緒に数えてくれる人", -30, hottest(21, 14)},
-        {"愚痴しか言いませんが", -36, hottest(19, 12)},
-        {"選択を、毎日しているから", -26, hottest(19, 11)},
-        {"俺は、引用する側だ", -27, hottest(19, 11)},
+        {"一緒に数えてくれる人", -34, hottest(24, 16)},
+        {"愚痴しか言いませんが", -36, hottest(22, kNoTrap)},  // the hot way skips his trap
+        {"選択を、毎日しているから", -26, hottest(23, 14)},
+        {"俺は、引用する側だ", -31, hottest(23, 14)},
     };
     Script s;
     steps::startTutorial(s);
@@ -136,8 +139,8 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     const auto mail = s("screen");
     steps::closeDialog(s);
     // The gentlest replies; in set 9 (the drafts, all harsh) the warm one.
-    std::vector<int> gentle6(12, 0);
-    gentle6[8] = 2;
+    std::vector<int> gentle6(15, 0);
+    gentle6[9] = 2;
     steps::pickButtons(s, gentle6, false);
     const auto cleared6 = s("get follower_clear_now6");
     s("tap DialogEnd/bg/spriteDialog/btnClose");
@@ -150,7 +153,7 @@ TEST_F(ShippedBook, WholeStoryFlamesFiveThenClearsTheMailAndTheLastFollower) {
     const auto rolled = s("get show_end_roll");
     const auto timeline = s("screen");
     openFirstTmeet(s, "空がすごく近い", 0);
-    steps::pickButtons(s, std::vector<int>(11, 0), false);
+    steps::pickButtons(s, std::vector<int>(14, 0), false);
     const auto cleared7 = s("get follower_clear_now7");
     const auto trueEnding = s("wait-screen 5 10");
     // Three taps page through the text; the last page fades in over about 3 s, then a

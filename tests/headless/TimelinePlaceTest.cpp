@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/headless/DirectoryTest.h"
 #include "tests/headless/LumoraRun.h"
 
 namespace headless::test {
@@ -16,19 +17,8 @@ namespace fs = std::filesystem;
 // Follower 1's first post, which opens the conversation when tapped.
 constexpr const char* kFirstPost = "06/0101070000011780282828";
 
-class TimelinePlace : public ::testing::Test {
+class TimelinePlace : public DirectoryTest {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("lumora-tlplace-") + info->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        if (!HasFailure())
-            fs::remove_all(dir);
-    }
     // The rows of the timeline list: bottom y and the first text of each.
     struct Row {
         double y;
@@ -49,8 +39,6 @@ class TimelinePlace : public ::testing::Test {
         }
         return out;
     }
-
-    fs::path dir;
 };
 
 TEST_F(TimelinePlace, PostsArrivingKeepAScrolledReaderInPlaceAndShowAtTheTop) {

@@ -130,7 +130,7 @@ TEST_F(Video, AnOfferAfterEveryReplyTheVideoUndoesTheReplyBeforeItsAnswerOrBothA
     s("advance 4.0");
     const auto waitingAnswer = s("get reply_line_index1");
     s("advance 1.1");
-    s("tap btnClose");
+    const auto closedByKey = s("key escape");  // the keyboard closes the played video too
     s("advance 0.5");
     const auto undoneReply = s("get reply_line_index1");
     s("advance 4.0");
@@ -156,6 +156,7 @@ TEST_F(Video, AnOfferAfterEveryReplyTheVideoUndoesTheReplyBeforeItsAnswerOrBothA
     EXPECT_TRUE(r[musicBack]["music"]["playing"].get<bool>()) << r[musicBack];
     ASSERT_EQ(r[noAnswerYet]["value"], 2) << "the video starts before the answer";
     EXPECT_EQ(r[waitingAnswer]["value"], 2) << "no answer while the video plays";
+    EXPECT_EQ(r[closedByKey]["handled"], true) << r[closedByKey];
     EXPECT_EQ(r[undoneReply]["value"], 1) << "the reply taken back before its answer";
     EXPECT_EQ(r[afterWait]["value"], 1) << "and no answer comes for it";
     const std::string after = std::string(kAfterReply) + " ";

@@ -30,7 +30,7 @@ class ConfigTest : public platformtest::TempDirTest {
     }
 
     std::string confFile(const std::string& content) {
-        const std::string path = file("lumora.conf");
+        std::string path = file("lumora.conf");
         writeFile(path, content);
         chmod(path.c_str(), 0600);
         return path;

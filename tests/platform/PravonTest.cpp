@@ -56,7 +56,7 @@ class PravonTest : public ::testing::Test {
     // thread; returns the index of its record.
     std::size_t load() {
         const std::size_t index = statuses_.size();
-        statuses_.push_back({});
+        statuses_.emplace_back();
         Pravon::getInstance()->loadPravon([this, index](int status) {
             statuses_[index].push_back(status);
             onMainThread_ = onMainThread_ && std::this_thread::get_id() == mainThread_;
@@ -269,9 +269,9 @@ TEST_F(PravonTest, EachStatusLogsItsLineAndStoresOrNot) {
         std::vector<std::string> expected = {"Pravon ResponseCode404",
                                              "Pravon:parse json\n" + body};
         if (c.line) {
-            expected.push_back(c.line);
+            expected.emplace_back(c.line);
         }
-        expected.push_back("Pravon load success");
+        expected.emplace_back("Pravon load success");
         EXPECT_EQ(log.others, expected);
         EXPECT_TRUE(log.errors.empty());
     }

@@ -3,6 +3,7 @@
 // happen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,7 @@ class VideoLayerTest : public ::testing::Test {
     }
     static std::string appId() { return platform::Config::get().videoAppId; }
     void advance(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0f + 0.5f); ++i)
+        for (int i = 0; i < static_cast<int>(std::lround(seconds * 60.0f)); ++i)
             director->mainLoop(1.0f / 60.0f);
     }
     void tapClose() {

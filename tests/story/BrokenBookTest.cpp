@@ -230,7 +230,7 @@ const BrokenBook kBrokenBooks[] = {
          // The answer to the first choice of follower 7's second-to-last set leads back
          // to its first set.
          const std::size_t last = list(b, "branch[6]").size() - 2;
-         const std::string choice = "branch[6][" + std::to_string(last) + "][0]";
+         std::string choice = "branch[6][" + std::to_string(last) + "][0]";
          const int reply = at(b, choice + ".reply_id").asInt();
          at(b, "branch_tmeet[6][" + std::to_string(reply) + "].branch_id") = Value(0);
          return choice;

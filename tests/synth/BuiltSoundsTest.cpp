@@ -33,7 +33,7 @@ class SynthBuiltSounds : public ::testing::Test {
             ADD_FAILURE() << "sound " << id << " has no file name in sounds.plist";
             return "";
         }
-        const std::string path = files_.fullPathForFilename(it->second.asString());
+        std::string path = files_.fullPathForFilename(it->second.asString());
         EXPECT_FALSE(path.empty())
             << "sound " << id << ": " << it->second.asString() << " is not under the search paths";
         return path;

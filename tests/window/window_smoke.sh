@@ -240,6 +240,24 @@ differing=$(compare -metric AE "$out/opening.png" "$out/timeline.png" null: 2>&1
 awk -v d="$differing" -v n="$((win_width * win_height))" 'BEGIN { exit !(d + 0 > n / 10) }' ||
   fail "timeline.png hardly differs from opening.png ($differing pixels)"
 
+# A narrower window, so a taller screen at the design width: the screen follows at once,
+# the header's blue status strip at the top (a screen that did not follow leaves a black
+# band there), then back to the first size.
+first_width=$win_width
+first_height=$win_height
+win_width=$((win_width * 3 / 4))
+xdotool windowsize "$wid" "$win_width" "$win_height" || fail "xdotool could not resize the window"
+sleep 1
+screenshot taller
+# (The first post's notice still dims the screen: the strip shows as a dark blue.)
+read -r red blue < <(convert "$out/taller.png" -crop 1x1+20+4 -format '%[fx:int(255*r)] %[fx:int(255*b)]\n' info:)
+[ "$blue" -ge 80 ] && [ "$blue" -gt $((red + 40)) ] ||
+  fail "taller.png: the top of the window is not the header's blue (red $red, blue $blue)"
+win_width=$first_width
+win_height=$first_height
+xdotool windowsize "$wid" "$win_width" "$win_height" || fail "xdotool could not resize the window"
+sleep 1
+
 # The keyboard, through the window: Esc closes the first post's notice, F11 and Alt+Enter
 # switch full screen on and off.
 closes=$(count "$CLOSE_SOUND")

@@ -138,7 +138,7 @@ std::vector<std::pair<std::size_t, Rect>> fill(const std::vector<Item>& items,
     for (std::size_t index : order) {
         Rect r;
         if (bin.insert(items[index].boxW, items[index].boxH, r)) {
-            placed.push_back({index, r});
+            placed.emplace_back(index, r);
         } else if (stopAtFirstMiss) {
             break;
         }

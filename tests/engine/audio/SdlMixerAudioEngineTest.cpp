@@ -208,7 +208,8 @@ TEST_F(SdlMixerAudioEngineTest, FinishedHandleDoesNotReachTheNextSoundOnItsChann
 }
 
 TEST_F(SdlMixerAudioEngineTest, UnplayableFilesPlayNothingAndLogTheirPath) {
-    write("corrupt.wav", "RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00garbage-garbage!");
+    const char corrupt[] = "RIFF\x24\x00\x00\x00WAVEfmt \x10\x00\x00\x00garbage-garbage!";
+    write("corrupt.wav", std::string(corrupt, sizeof corrupt - 1));  // with its NULs
     write("empty.wav", "");
     std::string ogg = test::makeOggVorbisSilence(1.0);
     write("broken.ogg", ogg.substr(0, ogg.size() / 3) + std::string(64, '\x5a'));

@@ -13,12 +13,13 @@ TEST(NotificationCenter, DeliversByNameInOrderAndHonoursRemovalDuringAPost) {
         calls.push_back("a" + v.asString());
         center.removeAllObservers(&b);  // b must not run in this broadcast
     });
-    center.addObserver(&b, "skip_opening", [&](const engine::Value&) { calls.push_back("b"); });
+    center.addObserver(&b, "skip_opening", [&](const engine::Value&) { calls.emplace_back("b"); });
     center.addObserver(&c, "skip_opening", [&](const engine::Value&) {
-        calls.push_back("c");
+        calls.emplace_back("c");
         center.removeObserver(&c, "skip_opening");
     });
-    center.addObserver(&c, "movie_show", [&](const engine::Value&) { calls.push_back("movie"); });
+    center.addObserver(&c, "movie_show",
+                       [&](const engine::Value&) { calls.emplace_back("movie"); });
 
     EXPECT_EQ(center.postNotification("skip_opening", engine::Value(1)), 2u);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c"}));

@@ -164,12 +164,12 @@ TEST(Scheduler, UpdatesRunByPriorityBeforeTimers) {
     Scheduler s;
     int a = 0, b = 0, c = 0;
     std::vector<std::string> order;
-    s.schedule([&](float) { order.push_back("timer"); }, &a, 0.0f, "t");
-    s.scheduleUpdate([&](float) { order.push_back("late"); }, &b, 10);
-    s.scheduleUpdate([&](float) { order.push_back("first"); }, &c, -100);
+    s.schedule([&](float) { order.emplace_back("timer"); }, &a, 0.0f, "t");
+    s.scheduleUpdate([&](float) { order.emplace_back("late"); }, &b, 10);
+    s.scheduleUpdate([&](float) { order.emplace_back("first"); }, &c, -100);
     s.scheduleUpdate(
         [&](float) {
-            order.push_back("early");
+            order.emplace_back("early");
             s.unscheduleUpdate(&b);  // removed before its turn in this very update
         },
         &a, -100);

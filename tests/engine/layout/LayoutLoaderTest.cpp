@@ -182,6 +182,36 @@ TEST_F(LayoutLoaderTest, ReadsTheFileAndItsPicturesOnceAndAgainWhenItChanges) {
     EXPECT_EQ(LayoutLoader::createTimeline("res/Dialog.csb")->getDuration(), 10);
 }
 
+// The program learns of every file the loader cannot use, with what made it unusable;
+// the form that returns the reason tells nobody and logs nothing of it.
+TEST_F(LayoutLoaderTest, TheFailureListenerHearsOfEveryUnusableFile) {
+    std::vector<std::pair<std::string, std::string>> heard;
+    LayoutLoader::setFailureListener([&heard](const std::string& file, const std::string& why) {
+        heard.emplace_back(file, why);
+    });
+    write("res/Broken.csb", "{\"root\": ");
+    EXPECT_TRUE(LayoutLoader::createNode("res/Dialog.csb"));
+    EXPECT_FALSE(LayoutLoader::createNode("res/Missing.csb"));
+    EXPECT_FALSE(LayoutLoader::createTimeline("res/Broken.csb"));
+    std::string why;
+    EXPECT_FALSE(LayoutLoader::loadDocument("res/Missing.csb", why));
+    LayoutLoader::setFailureListener({});
+    EXPECT_FALSE(LayoutLoader::createNode("res/Missing.csb"));
+
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0].first, "res/Missing.csb");
+    EXPECT_NE(heard[0].second.find("res/Missing.csb: layout file not found"), std::string::npos)
+        << heard[0].second;
+    EXPECT_EQ(heard[1].first, "res/Broken.csb");
+    EXPECT_NE(heard[1].second.find("not a JSON document"), std::string::npos) << heard[1].second;
+    EXPECT_NE(why.find("res/Missing.csb: layout file not found"), std::string::npos) << why;
+    // Logged once for each told failure and once more after the listener went.
+    std::size_t missing = 0;
+    for (const std::string& line : log->errors)
+        missing += line.find("res/Missing.csb") != std::string::npos;
+    EXPECT_EQ(missing, 2u);
+}
+
 TEST_F(LayoutLoaderTest, TypeDefaultsApplyWhenTheFileLeavesFieldsOut) {
     write("plain.csb", R"({"root": {"children": [
         {"type": "sprite", "name": "s", "image": {"file": "dialog.png"}},

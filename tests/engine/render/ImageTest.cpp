@@ -169,7 +169,7 @@ TEST_F(ImageTest, HeadersBeyondTheLimitsFailBeforeAnythingDecodes) {
          "exceeds the limit"},
         {"arithmetic.jpg", kSoi + frame(0xC9, 9000, 9000), "exceeds the limit"},
         {"later-height.jpg", kSoi + kJfif + frame(0xC0, 640, 0), "height only after"},
-        {"scan-first.jpg", kSoi + kJfif + segment(0xDA, "\x01\x01\x00\x00\x3f\x00"),
+        {"scan-first.jpg", kSoi + kJfif + segment(0xDA, std::string("\x01\x01\x00\x00\x3f\x00", 6)),
          "no frame header"},
         {"cut-short.jpg", kSoi + kJfif + comment.substr(0, 40), "ends"},
         {"bmp.bmp",

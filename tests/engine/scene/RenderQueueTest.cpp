@@ -33,8 +33,8 @@ class RecordingRenderer : public Renderer {
                 badIndices = true;
                 return;
             }
-            corners.push_back(
-                {vertices[static_cast<std::size_t>(i)].x, vertices[static_cast<std::size_t>(i)].y});
+            corners.emplace_back(vertices[static_cast<std::size_t>(i)].x,
+                                 vertices[static_cast<std::size_t>(i)].y);
         }
         vertexCounts.push_back(vertices.size());
         drawnCorners.push_back(std::move(corners));

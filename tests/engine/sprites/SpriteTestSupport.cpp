@@ -1,5 +1,6 @@
 #include "tests/engine/sprites/SpriteTestSupport.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -198,7 +199,7 @@ Scene* SpriteFixture::runScene() {
 }
 
 void SpriteFixture::advance(float seconds) {
-    const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
+    const int frames = static_cast<int>(std::lround(seconds * 60.0f));
     for (int i = 0; i < frames; ++i)
         director->mainLoop(1.0f / 60.0f);
 }

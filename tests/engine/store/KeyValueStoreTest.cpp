@@ -316,7 +316,7 @@ class KeyValueStorePaths : public storetest::TempDirTest {
         TempDirTest::SetUp();
         for (const char* name : {"HOME", "XDG_DATA_HOME"}) {
             const char* value = getenv(name);
-            saved_.push_back({name, value ? std::optional<std::string>(value) : std::nullopt});
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
         }
     }
     void TearDown() override {

@@ -204,3 +204,25 @@ TEST(GlyphAtlasTest, PixelSizesRoundUpToBuckets) {
     }
     EXPECT_LE(buckets.size(), 41u);
 }
+
+TEST(GlyphAtlasTest, ADoubledDashIsDrawnAsOneUnbrokenBar) {
+    FakeRenderer renderer;
+    GlyphAtlas atlas(renderer, 512);
+    for (const char* text : {"あ――い", "あ——い", "あ──い"}) {
+        SCOPED_TRACE(text);
+        TextLayout l = resolved(atlas, text, 1.0f);
+        ASSERT_EQ(l.charCount(), 4u);
+        const engine::LaidOutChar& first = l.chars[1];
+        const engine::LaidOutChar& second = l.chars[2];
+        ASSERT_GE(first.quad.page, 0);
+        ASSERT_GE(second.quad.page, 0);
+        // Each dash's quad spans its whole advance, so the two meet.
+        EXPECT_FLOAT_EQ(first.quad.rect.origin.x, first.x);
+        EXPECT_FLOAT_EQ(first.quad.rect.size.width, first.advance);
+        EXPECT_FLOAT_EQ(first.quad.rect.getMaxX(), second.quad.rect.origin.x);
+        EXPECT_FLOAT_EQ(second.quad.rect.size.width, second.advance);
+    }
+    // A single dash keeps its own look.
+    TextLayout single = resolved(atlas, "あ―い", 1.0f);
+    EXPECT_LT(single.chars[1].quad.rect.size.width, single.chars[1].advance);
+}

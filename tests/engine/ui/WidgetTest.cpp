@@ -32,8 +32,8 @@ struct Recorder {
     std::vector<std::string> events;
     void attach(Widget* w) {
         w->addTouchEventListener(
-            [this](Widget*, TouchEventType t) { events.push_back(phaseName(t)); });
-        w->addClickEventListener([this](Widget*) { events.push_back("click"); });
+            [this](Widget*, TouchEventType t) { events.emplace_back(phaseName(t)); });
+        w->addClickEventListener([this](Widget*) { events.emplace_back("click"); });
     }
 };
 

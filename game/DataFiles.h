@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The files the game loads from its data folder (res/), by the names it asks for them
+// with. The launch check (game/DataCheck.h) goes through them before the first screen,
+// and the asset tests check the build against them.
+namespace dataFiles {
+
+// Every layout file a screen, bar or dialog builds from ("res/Header.csb").
+const std::vector<std::string>& layouts();
+// The atlas indexes every screen preloads, in order ("res/common.plist").
+const std::vector<std::string>& preloadedAtlases();
+// The font descriptors labels are drawn in.
+const std::vector<std::string>& fonts();
+// The particle files the opening and the credits add.
+const std::vector<std::string>& particles();
+// Pictures loaded on their own, outside the atlases.
+const std::vector<std::string>& pictures();
+// The page the user-report dialog shows.
+inline constexpr const char* kPrivacyPage = "webview/privacy.html";
+// The folder the scenario book's pictures ("image") are loaded from: "jpg/<name>".
+inline constexpr const char* kBookPictureFolder = "jpg/";
+
+}  // namespace dataFiles

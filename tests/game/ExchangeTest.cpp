@@ -1,0 +1,158 @@
+// The exchange rules without a node: what a pick stores and where it leads, for every
+// follower, each kind of choice and a gauge on either side of 60.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/store/KeyValueStore.h"
+#include "game/Exchange.h"
+#include "game/PackedRecord.h"
+#include "game/SaveKeys.h"
+#include "tests/game/TempStore.h"
+
+namespace {
+
+using engine::Value;
+using engine::ValueMap;
+using engine::ValueVector;
+using exchange::Move;
+using exchange::Outcome;
+
+enum class Kind { Cool, Warm, Oil, Block, End };
+
+ValueMap choiceOf(Kind kind) {
+    ValueMap choice{{"choice", Value("reply")}, {"span", Value(3)}};
+    switch (kind) {
+        case Kind::Cool:
+            choice["fire_flag"] = Value(0);
+            break;
+        case Kind::Warm:
+            choice["fire_flag"] = Value(1);
+            break;
+        case Kind::Oil:
+            choice["fire_flag"] = Value(2);
+            break;
+        case Kind::Block:
+            choice["block"] = Value(true);
+            break;
+        case Kind::End:
+            choice["end"] = Value(true);
+            choice["special_id"] = Value(0);
+            choice["special_count"] = Value(2);
+            break;
+    }
+    return choice;
+}
+
+// Two mob reactions to each follower's flaming.
+ValueMap book() {
+    ValueVector reactions;
+    for (int f = 1; f <= 7; ++f) {
+        reactions.emplace_back(ValueVector{Value(ValueMap{{"tmeet", Value("wow")}}),
+                                           Value(ValueMap{{"tmeet", Value("lol")}})});
+    }
+    return {{"end_tmeet_mob", Value(reactions)}};
+}
+
+struct Expected {
+    Move move;
+    float gauge;  // stored after the pick
+    Outcome outcome;
+    bool blocked, cleared, flamed;
+    int posts;  // timeline entries the pick adds
+};
+
+Expected expected(int follower, float gauge, Kind kind) {
+    const bool hot = gauge >= 60;
+    switch (kind) {
+        case Kind::Cool:
+            return {Move::Cool, gauge - 5, Outcome::Goes, false, false, false, 0};
+        case Kind::Warm:
+            return {Move::Warm, gauge + 2, Outcome::Goes, false, false, false, 0};
+        case Kind::Oil:
+            return {Move::Oil, gauge + 5, Outcome::Goes, false, false, false, 0};
+        case Kind::Block:
+            return {Move::Block, gauge, Outcome::Blocked, true, false, false, 0};
+        case Kind::End:
+            break;
+    }
+    if (!hot) {
+        if (follower == 7)
+            return {Move::End, gauge, Outcome::TrueEnding, false, true, false, 0};
+        if (follower == 6)  // the mail closes: follower 6 blocks further mail
+            return {Move::End, gauge, Outcome::MailClosed, true, true, false, 2};
+        return {Move::End, gauge, Outcome::Cleared, false, true, false, 2};
+    }
+    if (follower == 7)
+        return {Move::End, gauge, Outcome::FlamedQuiet, false, false, true, 2};
+    // The mob reactions; a flaming posts no special group.
+    return {Move::End, gauge, Outcome::Flamed, false, false, true, 2};
+}
+
+const char* name(Kind kind) {
+    static const char* const names[] = {"cool", "warm", "oil", "block", "end"};
+    return names[static_cast<int>(kind)];
+}
+
+TEST(ExchangeTest, EachPickStoresItsLineItsGaugeAndItsOutcomeTogether) {
+    const ValueMap rules = book();
+    for (int follower = 1; follower <= 7; ++follower) {
+        for (float gauge : {59.0f, 60.0f}) {
+            for (Kind kind : {Kind::Cool, Kind::Warm, Kind::Oil, Kind::Block, Kind::End}) {
+                SCOPED_TRACE("follower " + std::to_string(follower) + ", gauge " +
+                             std::to_string(gauge) + ", " + name(kind));
+                TempStore store;
+                store->setFloatForKey(saveKey::followerFireGauge(follower), gauge);
+                store->setBoolForKey(saveKey::followerRelease(6), true);  // no mail announced
+                const exchange::Pick picked = exchange::pick(*store, rules, follower, 4, 1,
+                                                             choiceOf(kind), "06/01", 1780282800);
+                const Expected e = expected(follower, gauge, kind);
+
+                EXPECT_EQ(picked.move, e.move);
+                EXPECT_EQ(picked.outcome, e.outcome);
+                EXPECT_FLOAT_EQ(picked.gaugeBefore, gauge);
+                EXPECT_FLOAT_EQ(picked.gaugeAfter, e.gauge);
+                EXPECT_FLOAT_EQ(store->getFloatForKey(saveKey::followerFireGauge(follower), 0),
+                                e.gauge);
+                EXPECT_EQ(store->getIntegerForKey(saveKey::replyLineIndex(follower), 0), 1);
+                EXPECT_EQ(store->getStringForKey(saveKey::replyLine(follower, 0)),
+                          picked.replyLine);
+                EXPECT_EQ(record::getClassId(picked.replyLine), record::kClassPlayerReply);
+                EXPECT_EQ(record::getBranchId(picked.replyLine), 4);
+                EXPECT_EQ(record::getTmeetIndex(picked.replyLine), 1);
+                EXPECT_EQ(store->getBoolForKey(saveKey::followerBlock(follower), false), e.blocked);
+                EXPECT_EQ(store->getBoolForKey(saveKey::followerClearNow(follower), false),
+                          e.cleared);
+                EXPECT_EQ(store->getBoolForKey(saveKey::followerFireNow(follower), false),
+                          e.flamed);
+                EXPECT_EQ(store->getIntegerForKey(saveKey::kTimeLineIndex, 0), e.posts);
+                EXPECT_TRUE(picked.answerDue);
+                EXPECT_EQ(store->getIntegerForKey(saveKey::replyTime(follower), 0), 3);
+                EXPECT_EQ(store->pendingWriteCount(), 0u) << "all of it flushed";
+            }
+        }
+    }
+}
+
+// The gauge stays within 0..100, and the last of the five flamings calls follower 6.
+TEST(ExchangeTest, TheGaugeIsClampedAndTheFifthFlamingCallsTheMail) {
+    const ValueMap rules = book();
+    TempStore store;
+    store->setFloatForKey(saveKey::followerFireGauge(1), 98);
+    EXPECT_FLOAT_EQ(
+        exchange::pick(*store, rules, 1, 0, 0, choiceOf(Kind::Oil), "06/01", 0).gaugeAfter, 100);
+    store->setFloatForKey(saveKey::followerFireGauge(2), 3);
+    EXPECT_FLOAT_EQ(
+        exchange::pick(*store, rules, 2, 0, 0, choiceOf(Kind::Cool), "06/01", 0).gaugeAfter, 0);
+
+    for (int f = 1; f <= 4; ++f)
+        store->setBoolForKey(saveKey::followerFire(f), true);
+    store->setFloatForKey(saveKey::followerFireGauge(5), 80);
+    const exchange::Pick last =
+        exchange::pick(*store, rules, 5, 0, 0, choiceOf(Kind::End), "06/01", 0);
+    EXPECT_EQ(last.outcome, Outcome::Flamed);
+    EXPECT_TRUE(last.mailDue);
+    EXPECT_TRUE(store->getBoolForKey(saveKey::kFollowerMysteryNotice, false));
+}
+
+}  // namespace
