@@ -4,7 +4,9 @@
 // sets the size of the run:
 //
 //   LUMORA_RANDOM_GAMES  games (default 24; 8 in an AddressSanitizer build, which runs
-//                        several times slower)
+//                        several times slower, and 6 in a ThreadSanitizer build, which
+//                        looks for races rather than rules and runs some ten times
+//                        slower)
 //   LUMORA_RANDOM_STEPS  steps per game (default 150)
 //   LUMORA_RANDOM_SEED   seed of the first game (default 1)
 //   LUMORA_RANDOM_TRACE  1: every step on standard output as it is played
@@ -34,6 +36,8 @@ std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback) {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr std::uint64_t kDefaultGames = 8;
+#elif defined(__SANITIZE_THREAD__)
+constexpr std::uint64_t kDefaultGames = 6;  // one from each start state
 #else
 constexpr std::uint64_t kDefaultGames = 24;
 #endif
