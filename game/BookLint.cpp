@@ -722,7 +722,7 @@ class Linter {
             }
         }
         for (int kind = 0; kind <= 4; ++kind) {
-            char key[16];
+            char key[32];  // room for any int: GCC's range check at -O1 cannot see 0..4
             std::snprintf(key, sizeof key, "game_over%02d", kind);
             const Value* v = mapMember("dialog", key);
             if (v == nullptr) {

@@ -12,7 +12,7 @@ std::string dateStringAt(std::int64_t unixSeconds) {
     std::tm local{};
     if (!localtime_r(&t, &local))
         return "00/00";
-    char buf[16];
+    char buf[32];
     std::snprintf(buf, sizeof buf, "%02d/%02d", local.tm_mon + 1, local.tm_mday);
     return buf;
 }

@@ -198,7 +198,7 @@ void Common::createProfilePage(bool fromMyPage) {
         engine::Sprite::createWithSpriteFrameName("myicon_batch.png"), kZIconFrame, "iconFrame");
     frame->setAnchorPoint({0.5f, 0.5f});
     for (int i = 0; i < kIconCount; ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "btnIcon%02d", i);
         engine::Node* button = bg->getChildByName(name);
         if (button == nullptr) {
