@@ -23,16 +23,18 @@ bool repairList(engine::KeyValueStore& store, const std::string& countKey,
         return false;
     }
     const int claimed = store.getIntegerForKey(countKey, 0);
+    const auto keys = static_cast<long long>(store.keyCount());
+    // A count the store can hold whose last entry is there, as every save the game
+    // writes has it, needs no walk.
+    if (claimed >= 0 && claimed <= keys && (claimed == 0 || store.hasKey(entryKey(claimed - 1)))) {
+        return false;
+    }
     // Walk no further than the count, or than the store could hold. A negative count
     // says nothing of the entries: they are counted, so that new ones never go over them.
-    const auto keys = static_cast<long long>(store.keyCount());
     const int limit = static_cast<int>(claimed < 0 ? keys : std::min<long long>(claimed, keys));
     int stored = 0;
     while (stored < limit && store.hasKey(entryKey(stored))) {
         ++stored;
-    }
-    if (claimed >= 0 && stored == claimed) {
-        return false;
     }
     engine::logError(kTag,
                      "damaged save content: %s claims %d entries but %d are stored from 0 on; "
