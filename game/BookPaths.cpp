@@ -45,20 +45,29 @@ struct Graph {
     std::vector<Reply> replies;
 };
 
+}  // namespace
+
+int startGauge(const engine::ValueMap& book, int follower) {
+    const Value* gauge =
+        element(root(book, "gauge"), static_cast<std::size_t>(std::max(follower - 1, 0)));
+    if (gauge == nullptr || !gauge->isNumber()) {
+        return 0;
+    }
+    // Clamped while still a double: the book may hold any number (the checks report it),
+    // and converting one out of int's range is undefined. Not a number reads as 0.
+    const double start = std::floor(gauge->asDouble());
+    return start > bookRules::kGaugeMin
+               ? (start < bookRules::kGaugeMax ? static_cast<int>(start) : bookRules::kGaugeMax)
+               : bookRules::kGaugeMin;
+}
+
+namespace {
+
 Graph build(const engine::ValueMap& book, int follower) {
     Graph g;
     g.follower = follower;
     const std::size_t f = static_cast<std::size_t>(follower - 1);
-    const Value* gauge = element(root(book, "gauge"), f);
-    if (gauge != nullptr && gauge->isNumber()) {
-        // Clamped while still a double: the book may hold any number (the checks report
-        // it), and converting one out of int's range is undefined. Not a number reads as 0.
-        const double start = std::floor(gauge->asDouble());
-        g.startGauge =
-            start > bookRules::kGaugeMin
-                ? (start < bookRules::kGaugeMax ? static_cast<int>(start) : bookRules::kGaugeMax)
-                : bookRules::kGaugeMin;
-    }
+    g.startGauge = startGauge(book, follower);
     const Value* sets = element(root(book, "branch"), f);
     for (std::size_t s = 0; s < sizeOf(sets); ++s) {
         const Value* set = element(sets, s);

@@ -33,6 +33,10 @@ const engine::Value* atOrLog(const engine::ValueMap& book, const char* list,
 const engine::Value* fieldOrLog(const engine::Value* record, const char* key, const char* list,
                                 std::initializer_list<int> indexes, const char* consequence);
 
+// The gauge follower's conversation starts at: the book's `gauge`, floored and clamped to
+// 0..100 (0 when missing or not a number).
+int startGauge(const engine::ValueMap& book, int follower);
+
 // One pick: choice `choice` of choice set `set`.
 struct Step {
     int set = -1;

@@ -130,11 +130,7 @@ Conversation read(const engine::ValueMap& book, int follower) {
     c.follower = follower;
     c.book = &book;
     const std::size_t f = static_cast<std::size_t>(follower - 1);
-    const Value* gauge = element(root(book, "gauge"), f);
-    if (gauge != nullptr && gauge->isNumber()) {
-        c.startGauge = bookRules::clampGauge(static_cast<int>(std::clamp(
-            std::floor(gauge->asDouble()), 0.0, static_cast<double>(bookRules::kGaugeMax))));
-    }
+    c.startGauge = bookPaths::startGauge(book, follower);
     const Value* sets = element(root(book, "branch"), f);
     for (std::size_t s = 0; s < sizeOf(sets); ++s) {
         Set set;
