@@ -92,30 +92,11 @@ class DiskFaultTest : public ::testing::Test {
         ASSERT_EQ(game_.ready().value("ok", false), true) << game_.ready();
     }
 
-    json must(const std::string& command) {
-        json reply = game_.call(command);
-        EXPECT_EQ(reply.value("ok", false), true)
-            << command << " -> " << reply.dump().substr(0, 300);
-        return reply;
-    }
+    json must(const std::string& command) { return mustCall(game_, command); }
 
-    // Closes every dialog on show; how many there were.
-    int closeDialogs() {
-        int closed = 0;
-        while (closed < 5 && game_.call("tap btnClose").value("ok", false)) {
-            must("advance 0.5");
-            ++closed;
-        }
-        return closed;
-    }
+    int closeDialogs() { return faults::closeDialogs(game_); }
 
-    void enterConversation(int follower) {
-        must("switch-screen 7 " + std::to_string(follower));
-        must("advance 0.1");
-        must("wait-screen 7 5");
-        must("advance 1");
-        closeDialogs();
-    }
+    void enterConversation(int follower) { faults::enterConversation(game_, follower); }
 
     // Opens the reply bar and sends the choice whose text starts with choice, then
     // waits for its answer.

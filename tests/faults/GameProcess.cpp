@@ -338,4 +338,27 @@ std::vector<fs::path> filesContaining(const fs::path& dir, const std::string& pa
     return out;
 }
 
+json mustCall(GameProcess& game, const std::string& command) {
+    json reply = game.call(command);
+    EXPECT_EQ(reply.value("ok", false), true) << command << " -> " << reply.dump().substr(0, 300);
+    return reply;
+}
+
+int closeDialogs(GameProcess& game) {
+    int closed = 0;
+    while (closed < 5 && game.call("tap btnClose").value("ok", false)) {
+        mustCall(game, "advance 0.5");
+        ++closed;
+    }
+    return closed;
+}
+
+void enterConversation(GameProcess& game, int follower) {
+    mustCall(game, "switch-screen 7 " + std::to_string(follower));
+    mustCall(game, "advance 0.1");
+    mustCall(game, "wait-screen 7 5");
+    mustCall(game, "advance 1");
+    closeDialogs(game);
+}
+
 }  // namespace faults

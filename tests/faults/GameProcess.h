@@ -78,6 +78,14 @@ class GameProcess {
     std::filesystem::path errFile_;
 };
 
+// Sends command and fails the running test, naming the command and the reply, unless
+// the reply is ok; returns the reply.
+json mustCall(GameProcess& game, const std::string& command);
+// Taps the close button of each dialog on show, five at most; how many it closed.
+int closeDialogs(GameProcess& game);
+// Switches straight to follower's conversation and closes the dialogs it opens with.
+void enterConversation(GameProcess& game, int follower);
+
 // A fresh directory under the system's temporary one, named after the running test.
 std::filesystem::path testDirectory();
 

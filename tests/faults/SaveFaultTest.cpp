@@ -72,31 +72,15 @@ class SaveFaultTest : public ::testing::Test {
         ASSERT_EQ(game.ready().value("ok", false), true) << game.ready();
     }
 
-    json must(const std::string& command, GameProcess* game = nullptr) {
-        json reply = (game ? *game : game_).call(command);
-        EXPECT_EQ(reply.value("ok", false), true)
-            << command << " -> " << reply.dump().substr(0, 300);
-        return reply;
-    }
+    json must(const std::string& command) { return mustCall(game_, command); }
 
-    int closeDialogs() {
-        int closed = 0;
-        while (closed < 5 && game_.call("tap btnClose").value("ok", false)) {
-            must("advance 0.5");
-            ++closed;
-        }
-        return closed;
-    }
+    int closeDialogs() { return faults::closeDialogs(game_); }
 
     // A first start that goes straight to follower 1's conversation.
     void launchIntoConversation() {
         launch(game_);
         must("wait-screen 0 5");
-        must("switch-screen 7 1");
-        must("advance 0.1");
-        must("wait-screen 7 5");
-        must("advance 1");
-        closeDialogs();
+        faults::enterConversation(game_, 1);
     }
 
     // A run that leaves real progress: two exchanges with follower 1, the timeline a
