@@ -4,7 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "tests/headless/LumoraRun.h"
 
 namespace headless::test {
 
@@ -27,6 +31,25 @@ class DirectoryTest : public ::testing::Test {
     }
 
     std::filesystem::path dir;
+};
+
+// A DirectoryTest with an interactive headless game on a fresh save in its folder,
+// started before the test and ended after it.
+class SessionTest : public DirectoryTest {
+  protected:
+    void SetUp() override {
+        DirectoryTest::SetUp();
+        game = std::make_unique<LumoraSession>(
+            dir, std::vector<std::string>{"--save-dir", (dir / "save").string()});
+    }
+    void TearDown() override {
+        game.reset();
+        DirectoryTest::TearDown();
+    }
+    // Runs one command and returns its reply.
+    nlohmann::json operator()(const std::string& command) { return (*game)(command); }
+
+    std::unique_ptr<LumoraSession> game;
 };
 
 }  // namespace headless::test

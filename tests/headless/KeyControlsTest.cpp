@@ -15,18 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class KeyControls : public DirectoryTest {
+class KeyControls : public SessionTest {
   protected:
-    void SetUp() override {
-        DirectoryTest::SetUp();
-        game = std::make_unique<LumoraSession>(
-            dir, std::vector<std::string>{"--save-dir", (dir / "save").string()});
-    }
-    void TearDown() override {
-        game.reset();
-        DirectoryTest::TearDown();
-    }
-    nlohmann::json operator()(const std::string& command) { return (*game)(command); }
     // Runs the lines, each of which must succeed.
     void play(std::initializer_list<std::string> lines) {
         for (const std::string& line : lines)
@@ -39,8 +29,6 @@ class KeyControls : public DirectoryTest {
             n += m["visible"] == true ? 1 : 0;
         return n;
     }
-
-    std::unique_ptr<LumoraSession> game;
 };
 
 TEST_F(KeyControls, TheOpeningAndTheFirstConversationPlayWithTheKeyboardAlone) {

@@ -17,18 +17,8 @@ namespace fs = std::filesystem;
 constexpr const char* kNameField = "ProfileLayer/bg/@EditBox[0]";
 constexpr const char* kIdField = "ProfileLayer/bg/@EditBox[1]";
 
-class ProfileEditor : public DirectoryTest {
+class ProfileEditor : public SessionTest {
   protected:
-    void SetUp() override {
-        DirectoryTest::SetUp();
-        game = std::make_unique<LumoraSession>(
-            dir, std::vector<std::string>{"--save-dir", (dir / "save").string()});
-    }
-    void TearDown() override {
-        game.reset();
-        DirectoryTest::TearDown();
-    }
-    nlohmann::json operator()(const std::string& command) { return (*game)(command); }
     // The opening's profile page, with the name field emptied and focused.
     void openOpeningEditor() {
         ASSERT_EQ((*this)("wait-screen 2 20")["ok"], true);
@@ -39,8 +29,6 @@ class ProfileEditor : public DirectoryTest {
         for (int i = 0; i < 3; ++i)
             (*this)("key backspace");
     }
-
-    std::unique_ptr<LumoraSession> game;
 };
 
 TEST_F(ProfileEditor, TheNameStillBeingComposedOrConfirmedOnceIsSaved) {
