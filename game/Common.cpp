@@ -28,6 +28,7 @@ constexpr int kTimelinePostTicks = 30;
 
 Common::Common() {
     settings = getSettings();
+    book = scenarioBook::model();
     store = &engine::KeyValueStore::getInstance();
     preloadSpriteCache();
     engine::NotificationCenter::getInstance().addObserver(

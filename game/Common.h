@@ -10,6 +10,7 @@
 #include "engine/base/Value.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
+#include "game/Book.h"
 #include "platform/Adfurikun.h"
 
 namespace engine {
@@ -302,6 +303,8 @@ class Common : public engine::Layer,
     engine::Node* screenRoot = nullptr;  // root of the screen's layout file
     engine::KeyValueStore* store = nullptr;
     engine::ValueMap settings;  // this layer's copy of the scenario book
+    // The book as typed records, shared by every layer (never null).
+    std::shared_ptr<const book::Book> book;
     engine::ui::ListView* listView = nullptr;
     float listViewHeight = 0;
     float listContentHeight = 0;

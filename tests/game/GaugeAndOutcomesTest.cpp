@@ -21,6 +21,7 @@
 #include "platform/Config.h"
 #include "platform/RecordingHost.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -99,6 +100,7 @@ class GaugeAndOutcomesTest : public lumora::test::GameFixture {
         auto scene = engine::Scene::create();
         layer = scene->addChild(std::make_unique<Common>());
         layer->settings = book();
+        layer->book = lumora::test::typed(layer->settings);
         director->runWithScene(std::move(scene));
         advance(0.05);
         takeSounds();
@@ -522,6 +524,7 @@ TEST_F(GaugeAndOutcomesTest, ClearAndTrueEndDialogs) {
 
     // Without a package name there is no page to open; the dialog still closes.
     layer->settings.erase("app");
+    layer->book = lumora::test::typed(layer->settings);
     layer->createTrueEndDialog();
     press("btnReview");
     EXPECT_EQ(host->takeCalls(), std::vector<platform::RecordingHost::Call>{});

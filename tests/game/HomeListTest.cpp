@@ -58,7 +58,8 @@ ValueMap book() {
     b["tmeet"] = ValueVector(7, Value(ValueVector{records("post ", 40)}));
     b["branch_tmeet"] = ValueVector(7, Value(records("message ", 3)));
     b["branch"] = ValueVector(
-        7, Value(ValueVector{ValueVector{ValueMap{{"choice", "c"}, {"tmeet", "sent"}}}}));
+        7, Value(ValueVector{ValueVector{
+               ValueMap{{"choice", "c"}, {"tmeet", "sent"}, {"reply_id", 1}, {"fire_flag", 0}}}}));
     const ValueVector specials{ValueMap{{"tmeet", "own special"}},
                                ValueMap{{"tmeet", "mob special"}, {"mob_id", 11}},
                                ValueMap{{"tmeet", "withdrawn special"}}};

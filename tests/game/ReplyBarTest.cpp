@@ -157,6 +157,7 @@ class ReplyBarTest : public lumora::test::GameFixture {
         auto scene = engine::Scene::create();
         layer = scene->addChild(std::make_unique<Common>());
         layer->settings = book();
+        layer->book = lumora::test::typed(layer->settings);
         const engine::Size win = director->getWinSize();
         layer->listViewHeight = win.height - 116 - 75;
         auto list = engine::ui::ListView::create();
