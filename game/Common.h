@@ -285,7 +285,7 @@ class Common : public engine::Layer,
     int getUserIcon() const;
     // The store's page of the application for a review; "" after an error saying what is
     // missing.
-    static std::string getReviewPageUrl(const engine::ValueMap& book);
+    static std::string getReviewPageUrl(const book::Book& book);
 
     // ---- endings (CommonEnding.cpp) -------------------------------------------------
     // Leaves an ending or the credits for the screen they were entered from (GameManager's
