@@ -1,6 +1,7 @@
 #include "game/Book.h"
 
 #include "engine/base/Log.h"
+#include "game/PackedRecord.h"
 
 namespace book {
 
@@ -23,9 +24,12 @@ const Answer* Book::answer(int f, int reply) const {
     return fo != nullptr ? item(fo->answers, reply) : nullptr;
 }
 
-const ChoiceSet* Book::setAfter(int f, int reply) const {
+Offer Book::setAfter(int f, int reply) const {
     const Answer* a = answer(f, reply);
-    return a != nullptr && a->nextSet ? choiceSet(f, *a->nextSet) : nullptr;
+    if (a == nullptr || !a->nextSet) {
+        return {};
+    }
+    return {*a->nextSet, choiceSet(f, *a->nextSet)};
 }
 
 const TmeetList* Book::specialGroup(int f, int group) const {
@@ -53,6 +57,43 @@ const std::string* Book::mobName(int mob) const {
 
 const std::string* Book::mobHandle(int mob) const {
     return item(mobIds, mob - 1);
+}
+
+RecordRef Book::record(int classId, int n, int b, int i) const {
+    const Follower* fo = follower(n);
+    auto in = [](const TmeetList* list, int index) {
+        return list != nullptr ? item(*list, index) : nullptr;
+    };
+    switch (classId) {
+        case record::kClassTmeet:
+            return {in(tmeetGroup(n, b), i), pathOf("tmeet", {n - 1, b, i})};
+        case record::kClassMobTmeet:
+            return {in(mobTmeetList(n), i), pathOf("tmeet_mob", {n - kFirstTimelineMob, i})};
+        case record::kClassBranchTmeet:
+            return {answer(n, i), pathOf("branch_tmeet", {n - 1, i})};
+        case record::kClassPlayerReply: {
+            const Choice* c = choice(n, b, i);
+            return {c != nullptr ? &c->sent : nullptr, pathOf("branch", {n - 1, b, i})};
+        }
+        case record::kClassSpecialTmeet:
+            return {in(specialGroup(n, b), i), pathOf("special_tmeet", {n - 1, b, i})};
+        case record::kClassEndTmeet:
+            return {fo != nullptr ? item(fo->endTmeets, i) : nullptr,
+                    pathOf("end_tmeet", {n - 1, i})};
+        case record::kClassEndTmeetMob:
+            return {fo != nullptr ? item(fo->endMobTmeets, i) : nullptr,
+                    pathOf("end_tmeet_mob", {n - 1, i})};
+        case record::kClassFirstTmeet:
+            return {fo != nullptr && fo->firstTmeet ? &*fo->firstTmeet : nullptr,
+                    pathOf("first_tmeet", {n - 1})};
+        case record::kClassDetailTmeet:
+        case record::kClassDetailMob:
+            return {in(detailThread(n, b), i), pathOf("detail_tmeet", {n - 1, b, i})};
+        case record::kClassAdTmeet:
+            return {item(ads, n - 1), pathOf("tmeet_ad", {n - 1})};
+        default:
+            return {};
+    }
 }
 
 std::string pathOf(const char* list, std::initializer_list<int> indexes) {

@@ -82,6 +82,18 @@ struct Dialogs {
 inline constexpr int kFollowers = 7;
 inline constexpr int kFirstTimelineMob = 11;
 
+// The choice set an answer leads to.
+struct Offer {
+    int set = -1;
+    const ChoiceSet* choices = nullptr;  // nullptr: the answer leads nowhere the book has
+};
+
+// The record a packed record names, with its book path for messages.
+struct RecordRef {
+    const Tmeet* tmeet = nullptr;  // nullptr: the book has no such record
+    std::string path;              // "tmeet[2][0][5]"; "" for a class that has no record
+};
+
 struct Book {
     std::array<Follower, kFollowers> followers;
     std::vector<std::string> mobNames, mobIds;  // "name_mob", "id_mob": mob id - 1
@@ -99,14 +111,18 @@ struct Book {
     const ChoiceSet* choiceSet(int follower, int set) const;
     const Choice* choice(int follower, int set, int index) const;
     const Answer* answer(int follower, int reply) const;
-    // The choice set offered after answer `reply`, or nullptr when it leads nowhere.
-    const ChoiceSet* setAfter(int follower, int reply) const;
+    // The choice set offered after answer `reply`.
+    Offer setAfter(int follower, int reply) const;
     const TmeetList* specialGroup(int follower, int group) const;
     const TmeetList* detailThread(int follower, int thread) const;
     const TmeetList* tmeetGroup(int follower, int group) const;
     const TmeetList* mobTmeetList(int mob) const;
     const std::string* mobName(int mob) const;
     const std::string* mobHandle(int mob) const;
+
+    // The record of a packed record's class, chara, branch and index (the classes of
+    // game/PackedRecord.h); a player's reply (class 3) is the choice's sent text.
+    RecordRef record(int classId, int chara, int branch, int index) const;
 };
 
 // The element i of a list, or nullptr (a negative i included).

@@ -139,7 +139,7 @@ class Common : public engine::Layer,
     // The disabled bar, while the player must wait.
     void createReplyBar();
     // The live bar offering choice set `set` (its records copied).
-    void createReplyBar(int set, engine::ValueVector choices);
+    void createReplyBar(int set, const book::ChoiceSet& choices);
     // The reply choices are open (slid up above the bar).
     bool isChoicePanelOpen() const;
     // The release chain for the current follower after a reply from choice set `set`.

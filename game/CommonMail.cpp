@@ -13,7 +13,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/CellRules.h"
 #include "game/Common.h"
@@ -40,38 +39,21 @@ constexpr float kHomeMoveIn = 0.3f;
 constexpr Color4F kFollowerBubble{229 / 255.0f, 229 / 255.0f, 229 / 255.0f, 1};
 constexpr Color4F kPlayerBubble{61 / 255.0f, 148 / 255.0f, 241 / 255.0f, 1};
 
-const engine::Value* bookList(const engine::ValueMap& book, const char* key) {
-    const auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-const engine::Value* at(const engine::Value* list, int index) {
-    return index < 0 ? nullptr : bookPaths::element(list, static_cast<std::size_t>(index));
-}
-
 // The text of the line's book record; "" (logged with the book path) when the record
 // or its text is missing or the class is not one of the mail conversation.
-std::string recordText(const engine::ValueMap& book, int classId, int chara, int branch,
-                       int index) {
-    const engine::Value* entry = nullptr;
-    char path[64];
-    if (classId == record::kClassBranchTmeet) {
-        entry = at(at(bookList(book, "branch_tmeet"), chara - 1), index);
-        std::snprintf(path, sizeof path, "branch_tmeet[%d][%d]", chara - 1, index);
-    } else if (classId == record::kClassPlayerReply) {
-        entry = at(at(at(bookList(book, "branch"), chara - 1), branch), index);
-        std::snprintf(path, sizeof path, "branch[%d][%d][%d]", chara - 1, branch, index);
-    } else {
+std::string recordText(const book::Book& book, int classId, int chara, int branch, int index) {
+    if (classId != record::kClassBranchTmeet && classId != record::kClassPlayerReply) {
         engine::logError("mail", "a reply line of class %d has no mail text; its bubble is empty",
                          classId);
         return "";
     }
-    const engine::Value* text = bookPaths::member(entry, "tmeet");
-    if (text == nullptr) {
-        engine::logError("book", "settings.plist has no %s.tmeet: the mail bubble is empty", path);
+    const book::RecordRef found = book.record(classId, chara, branch, index);
+    if (found.tmeet == nullptr) {
+        engine::logError("book", "settings.plist has no %s.tmeet: the mail bubble is empty",
+                         found.path.c_str());
         return "";
     }
-    return text->asString();
+    return found.tmeet->text;
 }
 
 }  // namespace
@@ -95,7 +77,7 @@ std::unique_ptr<TlLayout> Common::getMailCell(std::string entry) {
             speaker = 0;
         }
     }
-    std::string text = recordText(settings, classId, chara, branch, index);
+    std::string text = recordText(*book, classId, chara, branch, index);
     text = strReplace(text, "[ID]", store->getStringForKey(saveKey::kUserId, "homu_homu"));
     text = strReplace(text, "[NAME]", store->getStringForKey(saveKey::kUserName, "zoz"));
 

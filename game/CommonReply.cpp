@@ -6,7 +6,6 @@
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/Calendar.h"
 #include "game/Common.h"
 #include "game/ConversationRules.h"
@@ -25,17 +24,15 @@ constexpr int kGameOverBlocked = 0;
 // Offers the choice set that follows follower f's answer branch_tmeet[f-1][r].
 void offerChoicesAfter(Common& layer, int f, int r) {
     const char* noBar = "no choices are offered after it";
-    const engine::Value* answer =
-        bookPaths::atOrLog(layer.settings, "branch_tmeet", {f - 1, r}, noBar);
-    const engine::Value* next =
-        bookPaths::fieldOrLog(answer, "branch_id", "branch_tmeet", {f - 1, r}, noBar);
-    if (next == nullptr) {
-        return;
-    }
-    const int set = next->asInt();
-    if (const engine::Value* choices =
-            bookPaths::atOrLog(layer.settings, "branch", {f - 1, set}, noBar)) {
-        layer.createReplyBar(set, choices->asValueVector());
+    const book::Offer offer = layer.book->setAfter(f, r);
+    if (offer.choices != nullptr) {
+        layer.createReplyBar(offer.set, *offer.choices);
+    } else if (layer.book->answer(f, r) == nullptr) {
+        book::missing(book::pathOf("branch_tmeet", {f - 1, r}), noBar);
+    } else {
+        book::missing(offer.set < 0 ? book::pathOf("branch_tmeet", {f - 1, r}) + ".branch_id"
+                                    : book::pathOf("branch", {f - 1, offer.set}),
+                      noBar);
     }
 }
 
@@ -60,7 +57,7 @@ int Common::getCurrentTmeetIndex(int followerId) const {
 void Common::addReplyTmeet(int followerId) {
     const int f = followerId;
     const exchange::Answer answer =
-        exchange::deliverAnswer(*store, settings, f, calendar::getDateString(), now());
+        exchange::deliverAnswer(*store, *book, f, calendar::getDateString(), now());
     if (!answer.delivered) {
         return;
     }
@@ -102,7 +99,7 @@ void Common::addReplyTmeet(int followerId) {
 
 void Common::retryFollowerReply(int followerId) {
     const int f = followerId;
-    const exchange::Undo undo = exchange::undoLastExchange(*store, settings, f);
+    const exchange::Undo undo = exchange::undoLastExchange(*store, *book, f);
     if (!undo.undone) {
         return;
     }
@@ -124,7 +121,7 @@ void Common::retryFollowerReply(int followerId) {
 
 void Common::retryFollower(int followerId) {
     const int f = followerId;
-    exchange::restart(*store, settings, f, now());
+    exchange::restart(*store, *book, f, now());
 
     GameManager::getInstance()->currentFollowerId = f;
     const int screen = currentScreen();

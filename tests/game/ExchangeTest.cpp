@@ -12,46 +12,45 @@
 
 namespace {
 
-using engine::Value;
-using engine::ValueMap;
-using engine::ValueVector;
 using exchange::Move;
 using exchange::Outcome;
 
 enum class Kind { Cool, Warm, Oil, Block, End };
 
-ValueMap choiceOf(Kind kind) {
-    ValueMap choice{{"choice", Value("reply")}, {"span", Value(3)}};
+book::Choice choiceOf(Kind kind) {
+    book::Choice choice;
+    choice.label = "reply";
+    choice.span = 3;
     switch (kind) {
         case Kind::Cool:
-            choice["fire_flag"] = Value(0);
+            choice.fireFlag = 0;
             break;
         case Kind::Warm:
-            choice["fire_flag"] = Value(1);
+            choice.fireFlag = 1;
             break;
         case Kind::Oil:
-            choice["fire_flag"] = Value(2);
+            choice.fireFlag = 2;
             break;
         case Kind::Block:
-            choice["block"] = Value(true);
+            choice.block = true;
             break;
         case Kind::End:
-            choice["end"] = Value(true);
-            choice["special_id"] = Value(0);
-            choice["special_count"] = Value(2);
+            choice.end = true;
+            choice.special = book::SpecialPost{0, 2};
             break;
     }
     return choice;
 }
 
 // Two mob reactions to each follower's flaming.
-ValueMap book() {
-    ValueVector reactions;
-    for (int f = 1; f <= 7; ++f) {
-        reactions.emplace_back(ValueVector{Value(ValueMap{{"tmeet", Value("wow")}}),
-                                           Value(ValueMap{{"tmeet", Value("lol")}})});
+book::Book book() {
+    book::Book b;
+    for (book::Follower& f : b.followers) {
+        f.endMobTmeets.resize(2);
+        f.endMobTmeets[0].text = "wow";
+        f.endMobTmeets[1].text = "lol";
     }
-    return {{"end_tmeet_mob", Value(reactions)}};
+    return b;
 }
 
 struct Expected {
@@ -95,7 +94,7 @@ const char* name(Kind kind) {
 }
 
 TEST(ExchangeTest, EachPickStoresItsLineItsGaugeAndItsOutcomeTogether) {
-    const ValueMap rules = book();
+    const book::Book rules = book();
     for (int follower = 1; follower <= 7; ++follower) {
         for (float gauge : {59.0f, 60.0f}) {
             for (Kind kind : {Kind::Cool, Kind::Warm, Kind::Oil, Kind::Block, Kind::End}) {
@@ -136,7 +135,7 @@ TEST(ExchangeTest, EachPickStoresItsLineItsGaugeAndItsOutcomeTogether) {
 
 // The gauge stays within 0..100, and the last of the five flamings calls follower 6.
 TEST(ExchangeTest, TheGaugeIsClampedAndTheFifthFlamingCallsTheMail) {
-    const ValueMap rules = book();
+    const book::Book rules = book();
     TempStore store;
     store->setFloatForKey(saveKey::followerFireGauge(1), 98);
     EXPECT_FLOAT_EQ(

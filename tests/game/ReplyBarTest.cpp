@@ -177,10 +177,7 @@ class ReplyBarTest : public lumora::test::GameFixture {
     // The live bar of choice set `set` of the current follower.
     void offer(int set) {
         const int f = GameManager::getInstance()->currentFollowerId;
-        const ValueVector& sets = layer->settings["branch"]
-                                      .asValueVector()[static_cast<std::size_t>(f - 1)]
-                                      .asValueVector();
-        layer->createReplyBar(set, sets[static_cast<std::size_t>(set)].asValueVector());
+        layer->createReplyBar(set, *layer->book->choiceSet(f, set));
     }
 
     Node* bar() const { return layer->getChildByTag(nodeTag::kReplyBar); }

@@ -73,8 +73,9 @@ TEST(BookLoader, ShippedBookReadsIntoRecordsThatHoldItsValues) {
             EXPECT_EQ(answer.text, m.at("tmeet").asString());
             EXPECT_EQ(answer.nextSet.has_value(), has(m, "branch_id"));
             if (answer.nextSet) {
-                EXPECT_EQ(b.setAfter(f, static_cast<int>(r)),
-                          b.choiceSet(f, m.at("branch_id").asInt()));
+                const book::Offer offer = b.setAfter(f, static_cast<int>(r));
+                EXPECT_EQ(offer.set, m.at("branch_id").asInt());
+                EXPECT_EQ(offer.choices, b.choiceSet(f, offer.set));
             }
             EXPECT_EQ(answer.special.has_value(), has(m, "special_id"));
         }
@@ -195,7 +196,7 @@ TEST(BookLoader, LeftOutKeysReadAsAbsentAndLookupsOutsideTheBookFindNothing) {
     EXPECT_EQ(b.choice(1, -1, 0), nullptr);
     EXPECT_EQ(b.choice(2, 0, 0), nullptr);
     EXPECT_EQ(b.answer(1, 0), nullptr);
-    EXPECT_EQ(b.setAfter(1, 0), nullptr);
+    EXPECT_EQ(b.setAfter(1, 0).choices, nullptr);
     EXPECT_EQ(b.mobName(11), nullptr);
     EXPECT_EQ(b.mobTmeetList(10), nullptr);
 }
