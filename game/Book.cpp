@@ -78,7 +78,7 @@ RecordRef Book::record(int classId, int n, int b, int i) const {
         case record::kClassSpecialTmeet:
             return {in(specialGroup(n, b), i), pathOf("special_tmeet", {n - 1, b, i})};
         case record::kClassEndTmeet:
-            return {fo != nullptr ? item(fo->endTmeets, i) : nullptr,
+            return {fo != nullptr && fo->endTmeets ? item(*fo->endTmeets, i) : nullptr,
                     pathOf("end_tmeet", {n - 1, i})};
         case record::kClassEndTmeetMob:
             return {fo != nullptr ? item(fo->endMobTmeets, i) : nullptr,

@@ -22,13 +22,13 @@ inline constexpr const char* kFileName = "settings.plist";
 
 // A tmeet record: every timeline, detail and conversation record shows one.
 struct Tmeet {
-    std::string text;  // "tmeet": "[ID]" and "[NAME]" are replaced when shown
-    std::optional<std::string> image;
-    std::optional<std::string> url;  // promotional tmeets open it
-    std::optional<int> rt, fav;
+    std::string text{};  // "tmeet": "[ID]" and "[NAME]" are replaced when shown
+    std::optional<std::string> image{};
+    std::optional<std::string> url{};  // promotional tmeets open it
+    std::optional<int> rt{}, fav{};
     bool retweet = false;  // "rt_tmeet": the cell carries the retweet banner
-    std::optional<int> detailId;
-    std::optional<int> mobId;  // shown as posted by this mob
+    std::optional<int> detailId{};
+    std::optional<int> mobId{};  // shown as posted by this mob
 };
 using TmeetList = std::vector<Tmeet>;
 
@@ -69,7 +69,9 @@ struct Follower {
     std::vector<ChoiceSet> choiceSets;   // "branch"
     std::vector<Answer> answers;         // "branch_tmeet"
     std::vector<TmeetList> specialGroups;
-    TmeetList endTmeets;
+    // Absent when "end_tmeet" has no entry for this follower: a cleared follower
+    // then posts nothing, where an empty list is a content error.
+    std::optional<TmeetList> endTmeets;
     TmeetList endMobTmeets;
     std::vector<TmeetList> detailThreads;
 };

@@ -231,7 +231,9 @@ class Reader {
             }
         }
         out.specialGroups = tmeetLists(entry(root, "special_tmeet", f), "special_tmeet" + fs);
-        out.endTmeets = tmeets(entry(root, "end_tmeet", f), "end_tmeet" + fs);
+        if (const Value* ends = entry(root, "end_tmeet", f)) {
+            out.endTmeets = tmeets(ends, "end_tmeet" + fs);
+        }
         out.endMobTmeets = tmeets(entry(root, "end_tmeet_mob", f), "end_tmeet_mob" + fs);
         out.detailThreads = tmeetLists(entry(root, "detail_tmeet", f), "detail_tmeet" + fs);
     }

@@ -207,7 +207,7 @@ void Common::sortHomeList() {
     }
     const int f = GameManager::getInstance()->currentFollowerId;
     std::vector<std::unique_ptr<TlLayout>> cells;
-    for (std::string& entry : homeRules::homeEntries(*store, settings, f)) {
+    for (std::string& entry : homeRules::homeEntries(*store, *book, f)) {
         if (std::unique_ptr<TlLayout> cell = getTimeLineCell(std::move(entry))) {
             cells.push_back(std::move(cell));
         }

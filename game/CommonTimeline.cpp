@@ -16,7 +16,7 @@
 void Common::addTimeLineTmeet() {
     const int r = static_cast<int>(gameRandom::next32() % 100);
     const timelineRules::Post post =
-        timelineRules::addAutomaticPost(*store, settings, r, gameRandom::next32);
+        timelineRules::addAutomaticPost(*store, *book, r, gameRandom::next32);
     if (post.entry.empty()) {
         return;
     }

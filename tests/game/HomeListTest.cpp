@@ -173,7 +173,7 @@ TEST_F(HomeListTest, ListsOnlyTheFollowersOwnShownPosts) {
         }
     }
     timeline(feed);
-    EXPECT_EQ(homeRules::homeEntries(*store, book(), 1), expected);
+    EXPECT_EQ(homeRules::homeEntries(*store, *lumora::test::typed(book()), 1), expected);
 }
 
 TEST_F(HomeListTest, ListsEveryReplyLineButThePlayersAndAtMostThirtyTimelinePosts) {
@@ -191,7 +191,7 @@ TEST_F(HomeListTest, ListsEveryReplyLineButThePlayersAndAtMostThirtyTimelinePost
     }
     replyLines(1, lines);
     timeline(feed);
-    EXPECT_EQ(homeRules::homeEntries(*store, book(), 1), expected);
+    EXPECT_EQ(homeRules::homeEntries(*store, *lumora::test::typed(book()), 1), expected);
 }
 
 TEST_F(HomeListTest, ATmeetPostedAgainIsListedOnceAsItsNewestPost) {
@@ -199,7 +199,8 @@ TEST_F(HomeListTest, ATmeetPostedAgainIsListedOnceAsItsNewestPost) {
     const std::string again = record::build("06/02", 1, record::kClassTmeet, 0, 5, 1, 200LL);
     const std::string other = post(1, record::kClassTmeet, 6, 150);
     timeline({first, other, again});
-    EXPECT_EQ(homeRules::homeEntries(*store, book(), 1), (std::vector<std::string>{again, other}));
+    EXPECT_EQ(homeRules::homeEntries(*store, *lumora::test::typed(book()), 1),
+              (std::vector<std::string>{again, other}));
 }
 
 TEST_F(HomeListTest, AfterARetryTheWalkStopsAtTheFirstEntryOlderThanIt) {
@@ -222,7 +223,7 @@ TEST_F(HomeListTest, AfterARetryTheWalkStopsAtTheFirstEntryOlderThanIt) {
     for (const auto& c : cases) {
         store->setIntegerForKey(saveKey::followerInitTime(1), c.retried);
         timeline(c.feed);
-        EXPECT_EQ(homeRules::homeEntries(*store, book(), 1), c.listed)
+        EXPECT_EQ(homeRules::homeEntries(*store, *lumora::test::typed(book()), 1), c.listed)
             << "retried " << c.retried << ", " << c.feed.size() << " entries";
     }
 }
