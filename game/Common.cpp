@@ -27,7 +27,6 @@ constexpr int kTimelinePostTicks = 30;
 }  // namespace
 
 Common::Common() {
-    settings = getSettings();
     book = scenarioBook::model();
     store = &engine::KeyValueStore::getInstance();
     preloadSpriteCache();

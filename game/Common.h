@@ -302,8 +302,7 @@ class Common : public engine::Layer,
     // ---- fields ----------------------------------------------------------------------
     engine::Node* screenRoot = nullptr;  // root of the screen's layout file
     engine::KeyValueStore* store = nullptr;
-    engine::ValueMap settings;  // this layer's copy of the scenario book
-    // The book as typed records, shared by every layer (never null).
+    // The scenario book as typed records, shared by every layer (never null).
     std::shared_ptr<const book::Book> book;
     engine::ui::ListView* listView = nullptr;
     float listViewHeight = 0;

@@ -110,8 +110,7 @@ class CellTest : public lumora::test::GameFixture {
         GameManager::getInstance()->currentScreenId = screen;
         auto scene = engine::Scene::create();
         layer = scene->addChild(std::make_unique<Common>());
-        layer->settings = book();
-        layer->book = lumora::test::typed(layer->settings);
+        layer->book = lumora::test::typed(book());
         auto list = engine::ui::ListView::create();
         list->setContentSize({640, listHeight});
         layer->listView = layer->addChild(std::move(list), 0, nodeTag::kListView);
@@ -263,8 +262,7 @@ TEST_F(CellTest, RowsGrowTheListByWholePointsAndWithoutAListOnlyTheHeight) {
     }
 
     Common bare;
-    bare.settings = book();
-    bare.book = lumora::test::typed(bare.settings);
+    bare.book = lumora::test::typed(book());
     const float h1 = bare.getTimeLineCell(entry(0, 1, 0, 1))->cellHeight;
     EXPECT_FLOAT_EQ(bare.listContentHeight, h1);
     const float h2 = bare.getTimeLineCell(entry(0, 1))->cellHeight;

@@ -156,8 +156,7 @@ class ReplyBarTest : public lumora::test::GameFixture {
         store->setFloatForKey(saveKey::followerFireGauge(follower), gauge);
         auto scene = engine::Scene::create();
         layer = scene->addChild(std::make_unique<Common>());
-        layer->settings = book();
-        layer->book = lumora::test::typed(layer->settings);
+        layer->book = lumora::test::typed(book());
         const engine::Size win = director->getWinSize();
         layer->listViewHeight = win.height - 116 - 75;
         auto list = engine::ui::ListView::create();
