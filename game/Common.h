@@ -139,6 +139,9 @@ class Common : public engine::Layer,
     void createReplyBar();
     // The live bar offering choice set `set` (its records copied).
     void createReplyBar(int set, engine::ValueVector choices);
+    // The live bar for the choice set that follows the follower's answer replyId, or the
+    // disabled bar (logged) when the book has no such set.
+    void offerChoicesAfter(int followerId, int replyId);
     // The reply choices are open (slid up above the bar).
     bool isChoicePanelOpen() const;
     // The release chain for the current follower after a reply from choice set `set`.

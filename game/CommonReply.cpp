@@ -6,7 +6,6 @@
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/Calendar.h"
 #include "game/Common.h"
 #include "game/ConversationRules.h"
@@ -21,23 +20,6 @@ namespace {
 constexpr float kBlockDialogDelay = 3.0f;
 constexpr float kRestartFade = 1.0f;
 constexpr int kGameOverBlocked = 0;
-
-// Offers the choice set that follows follower f's answer branch_tmeet[f-1][r].
-void offerChoicesAfter(Common& layer, int f, int r) {
-    const char* noBar = "no choices are offered after it";
-    const engine::Value* answer =
-        bookPaths::atOrLog(layer.settings, "branch_tmeet", {f - 1, r}, noBar);
-    const engine::Value* next =
-        bookPaths::fieldOrLog(answer, "branch_id", "branch_tmeet", {f - 1, r}, noBar);
-    if (next == nullptr) {
-        return;
-    }
-    const int set = next->asInt();
-    if (const engine::Value* choices =
-            bookPaths::atOrLog(layer.settings, "branch", {f - 1, set}, noBar)) {
-        layer.createReplyBar(set, choices->asValueVector());
-    }
-}
 
 long long now() {
     return engine::Clock::get().unixSeconds();
@@ -89,7 +71,7 @@ void Common::addReplyTmeet(int followerId) {
                 },
                 kBlockDialogDelay, "blockGameOver");
         } else if (answer.offersChoices) {
-            offerChoicesAfter(*this, f, answer.replyId);
+            offerChoicesAfter(f, answer.replyId);
         }
     }
     if (f == 6 && screen != ScreenId::Mail) {
@@ -107,7 +89,7 @@ void Common::retryFollowerReply(int followerId) {
         return;
     }
     const int kept = undo.kept;
-    offerChoicesAfter(*this, f, undo.lastReplyId);
+    offerChoicesAfter(f, undo.lastReplyId);
 
     if (listView != nullptr) {
         const bool mail = currentScreen() == ScreenId::Mail;

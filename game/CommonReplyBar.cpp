@@ -528,6 +528,15 @@ void Common::createReplyBar(int set, engine::ValueVector choices) {
     installBar(*this, std::move(bar));
 }
 
+void Common::offerChoicesAfter(int followerId, int replyId) {
+    const exchange::NextChoices next = exchange::choicesAfter(settings, followerId, replyId);
+    if (next) {
+        createReplyBar(next.set, *next.choices);
+    } else {
+        createReplyBar();
+    }
+}
+
 void Common::followerRelease(int set) {
     if (releaseRules::followerRelease(*store, settings, currentFollower(), set) != 0) {
         updateHeader();

@@ -206,6 +206,28 @@ Answer deliverAnswer(engine::KeyValueStore& store, const engine::ValueMap& book,
     return out;
 }
 
+NextChoices choicesAfter(const engine::ValueMap& book, int follower, int replyId) {
+    const int f = follower;
+    const char* noChoices = "the reply bar stays disabled";
+    const engine::Value* answer = atOrLog(book, "branch_tmeet", {f - 1, replyId}, noChoices);
+    const engine::Value* next =
+        fieldOrLog(answer, "branch_id", "branch_tmeet", {f - 1, replyId}, noChoices);
+    if (next == nullptr) {
+        return {};
+    }
+    const int set = next->asInt();
+    const engine::Value* choices = atOrLog(book, "branch", {f - 1, set}, noChoices);
+    if (choices == nullptr) {
+        return {};
+    }
+    if (choices->getType() != engine::Value::Type::Vector) {
+        engine::logError("book", "settings.plist: %s is not a list of choices: %s",
+                         bookPaths::pathOf("branch", {f - 1, set}).c_str(), noChoices);
+        return {};
+    }
+    return {set, &choices->asValueVector()};
+}
+
 Undo undoLastExchange(engine::KeyValueStore& store, const engine::ValueMap& book, int follower) {
     Undo out;
     const int f = follower;

@@ -80,6 +80,18 @@ struct Answer {
 Answer deliverAnswer(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
                      const std::string& date, long long now);
 
+// The choice set offered after an answer: its index in branch[f-1] and its records.
+struct NextChoices {
+    int set = -1;
+    const engine::ValueVector* choices = nullptr;  // into the book; null: none offered
+    explicit operator bool() const { return choices != nullptr; }
+};
+
+// The choice set that follows follower's answer branch_tmeet[f-1][replyId] (its
+// branch_id). Empty, with the book path logged, when the book lacks the answer, its
+// branch_id or a list of choices under that set.
+NextChoices choicesAfter(const engine::ValueMap& book, int follower, int replyId);
+
 // What undoing the last exchange left (the rewarded video's re-send).
 struct Undo {
     bool undone = false;   // false: nothing to undo (only the opening message is there)

@@ -1,12 +1,10 @@
 #include "screens/TmMailScene.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/CellRules.h"
 #include "game/GameManager.h"
@@ -24,15 +22,6 @@ constexpr float kClosingRowHeight = 70;
 constexpr float kReplayRowHeight = 120;
 constexpr int kSeButton = 20;
 constexpr int kGameOverMailFlamed = 3;
-
-const engine::Value* bookList(const engine::ValueMap& book, const char* key) {
-    const auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-const engine::Value* at(const engine::Value* list, int index) {
-    return index < 0 ? nullptr : bookPaths::element(list, static_cast<std::size_t>(index));
-}
 
 float winWidth() {
     return engine::Director::getInstance()->getWinSize().width;
@@ -127,20 +116,7 @@ void TmMailScene::offerReplyBar(const std::string& last) {
         createReplyBar();
         return;
     }
-    const int replyId = record::getTmeetIndex(last);
-    const engine::Value* mail = at(at(bookList(settings, "branch_tmeet"), f - 1), replyId);
-    const engine::Value* next = bookPaths::member(mail, "branch_id");
-    const int set = next != nullptr ? next->asInt() : -1;
-    const engine::Value* choices = at(at(bookList(settings, "branch"), f - 1), set);
-    if (choices == nullptr || choices->getType() != engine::Value::Type::Vector) {
-        engine::logError("book",
-                         "settings.plist has no choice set after branch_tmeet[%d][%d] (its "
-                         "branch_id or that set of branch[%d]): the reply bar stays disabled",
-                         f - 1, replyId, f - 1);
-        createReplyBar();
-        return;
-    }
-    createReplyBar(set, choices->asValueVector());
+    offerChoicesAfter(f, record::getTmeetIndex(last));
 }
 
 void TmMailScene::onEnterTransitionDidFinish() {

@@ -19,6 +19,4 @@ class TmReplyScene : public Common {
     void buildConversation(int followerId);
     // The row under an ended conversation whose button replays its ending.
     void addReplayRow(int followerId);
-    // The live bar for the choices that follow answer replyId of the follower.
-    void offerChoicesAfter(int followerId, int replyId);
 };

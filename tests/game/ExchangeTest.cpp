@@ -155,4 +155,41 @@ TEST(ExchangeTest, TheGaugeIsClampedAndTheFifthFlamingCallsTheMail) {
     EXPECT_TRUE(store->getBoolForKey(saveKey::kFollowerMysteryNotice, false));
 }
 
+TEST(ExchangeTest, TheChoicesAfterAnAnswerAreTheSetItsBranchIdNames) {
+    const auto record = [](ValueMap fields) { return Value(std::move(fields)); };
+    const ValueMap rules{
+        {"branch_tmeet",
+         Value(ValueVector{Value(ValueVector{record({{"branch_id", Value(1)}}), record({}),
+                                             record({{"branch_id", Value(5)}}),
+                                             record({{"branch_id", Value(2)}})})})},
+        {"branch",
+         Value(ValueVector{Value(ValueVector{
+             Value(ValueVector{record({})}),
+             Value(ValueVector{record({{"choice", Value("a")}}), record({{"choice", Value("b")}})}),
+             Value("not a list")})})},
+    };
+    const struct {
+        const char* what;
+        int follower, replyId, set;
+    } cases[] = {
+        {"the set named", 1, 0, 1},
+        {"an answer without branch_id", 1, 1, -1},
+        {"a set the book lacks", 1, 2, -1},
+        {"a set that is not a list", 1, 3, -1},
+        {"an answer the book lacks", 1, 9, -1},
+        {"no answer index", 1, -1, -1},
+        {"a follower the book lacks", 2, 0, -1},
+    };
+    for (const auto& c : cases) {
+        const exchange::NextChoices next = exchange::choicesAfter(rules, c.follower, c.replyId);
+        EXPECT_EQ(next.set, c.set) << c.what;
+        EXPECT_EQ(static_cast<bool>(next), c.set >= 0) << c.what;
+    }
+    const exchange::NextChoices next = exchange::choicesAfter(rules, 1, 0);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next.choices,
+              &rules.at("branch").asValueVector()[0].asValueVector()[1].asValueVector())
+        << "the book's own records, not a copy";
+}
+
 }  // namespace
