@@ -192,6 +192,9 @@ class Common : public engine::Layer,
     // view's inner container and the list content height, so call it for the rows of
     // that list in list order. The caller appends the row.
     std::unique_ptr<TlLayout> getMailCell(std::string entry);
+    // Appends the grey last row of a cleared mail conversation (no more mail to this
+    // follower) to the list view, growing the list content height and inner container.
+    void appendMailClosingRow();
 
     // ---- rewarded video (CommonVideo.cpp) ---------------------------------------------
     // Offers the video in the header when one is ready (headerVideoKind set beforehand).

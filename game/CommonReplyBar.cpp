@@ -70,9 +70,6 @@ constexpr float kMovieHiddenBelow = 50;  // a video offer in view stands below t
 constexpr float kMovieRaise = 100;
 
 constexpr float kOutcomeDelay = 1.0f;
-constexpr float kClosingRowHeight = 70;
-constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
-constexpr Color3B kClosingGrey{140, 140, 140};
 
 constexpr const char* kCategory = "ユーザ情報";
 constexpr const char* kAction = "プレイ状況";
@@ -254,29 +251,6 @@ void showRow(Common& layer, const std::string& entry) {
     }
 }
 
-// The last row of a cleared mail conversation: no more mail to this follower.
-void appendClosingRow(Common& layer) {
-    if (layer.listView == nullptr) {
-        return;
-    }
-    std::unique_ptr<TlLayout> row = TlLayout::create();
-    if (!row) {
-        return;
-    }
-    row->setContentSize({winSize().width, kClosingRowHeight});
-    row->setAnchorPoint({0.5f, 1.0f});
-    row->cellHeight = kClosingRowHeight;
-    auto label = Common::createWithFont(kNoMoreMail, kFont, 22);
-    label->setColor(kClosingGrey);
-    label->setAnchorPoint({0, 0});
-    label->setPosition(10, 5);
-    row->addChild(std::move(label));
-    // The list grows its inner container by the row's height as it lays the row out.
-    layer.listView->pushBackCustomItem(std::move(row));
-    layer.listContentHeight += kClosingRowHeight;
-    layer.listView->jumpToBottom();
-}
-
 // After a second the blocker goes, then `then` runs.
 void afterOutcomeDelay(Common& layer, std::function<void()> then) {
     Common* self = &layer;
@@ -354,7 +328,10 @@ void showOutcome(Common& layer, int f, int index, const exchange::Pick& picked) 
             std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
             track(label);
             layer.updateHeader();
-            appendClosingRow(layer);
+            if (layer.listView != nullptr) {
+                layer.appendMailClosingRow();
+                layer.listView->jumpToBottom();
+            }
             afterOutcomeDelay(layer, [self] {
                 self->endRollPending = true;
                 self->createNormalEndDialog(6, false);

@@ -1,12 +1,10 @@
 #include "screens/TmMailScene.h"
 
 #include "engine/scene/Director.h"
-#include "engine/scene/Label.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "game/BookRules.h"
-#include "game/CellRules.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
@@ -17,8 +15,6 @@
 namespace {
 
 constexpr int kMailFollower = bookRules::kMailFollower;
-constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
-constexpr float kClosingRowHeight = 70;
 constexpr float kReplayRowHeight = 120;
 constexpr int kSeButton = 20;
 constexpr int kGameOverMailFlamed = 3;
@@ -55,33 +51,13 @@ bool TmMailScene::init() {
         }
     }
     if (store->getBoolForKey(saveKey::followerClearNow(f), false)) {
-        addClosingRow();
+        appendMailClosingRow();
     } else if (store->getBoolForKey(saveKey::followerFireNow(f), false)) {
         addReplayRow();
     }
     offerReplyBar(last);
     listView->jumpToBottom();
     return true;
-}
-
-void TmMailScene::addClosingRow() {
-    std::unique_ptr<TlLayout> row = TlLayout::create();
-    if (!row) {
-        return;
-    }
-    row->setContentSize({winWidth(), kClosingRowHeight});
-    row->setAnchorPoint({0.5f, 1});
-    row->cellHeight = kClosingRowHeight;
-    auto label = createWithFont(kNoMoreMail, "res/font.fnt", 22);
-    label->setAlignment(engine::TextHAlign::Left);
-    label->setAnchorPoint({0, 0});
-    label->setPosition(10, 5);
-    label->setColor(cellRules::kGrey);
-    setLabelHeight(label.get(), 22);
-    row->addChild(std::move(label), 0, "closing");
-    listView->pushBackCustomItem(std::move(row));
-    listContentHeight += kClosingRowHeight;
-    listView->setInnerContainerSize({listView->getInnerContainerSize().width, listContentHeight});
 }
 
 void TmMailScene::addReplayRow() {

@@ -16,8 +16,6 @@ class TmMailScene : public Common {
     void onEnterTransitionDidFinish() override;
 
   private:
-    // The grey row under a cleared conversation: no more mail to this follower.
-    void addClosingRow();
     // The row under a flamed conversation whose button replays the flaming ending.
     void addReplayRow();
     // The live bar for the choices after the follower's mail `last`, or the disabled bar.
