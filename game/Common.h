@@ -10,6 +10,7 @@
 #include "engine/base/Value.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
+#include "game/GameEvents.h"
 #include "platform/Adfurikun.h"
 
 namespace engine {
@@ -127,7 +128,8 @@ class Common : public engine::Layer,
     int getReplyNumber(int followerId) const;
     // The tmeet group the timeline draws the follower's ordinary tmeets from; -99: none.
     int getCurrentTmeetIndex(int followerId) const;
-    // Delivers follower's answer (the reply countdown ran out).
+    // Delivers follower's answer (the reply countdown ran out) and announces it
+    // (gameEvents::Answer); the screens showing it refresh, then the header and footer.
     void addReplyTmeet(int followerId);
     // Undoes the last exchange and offers the same choices again (after a video).
     void retryFollowerReply(int followerId);
@@ -144,7 +146,9 @@ class Common : public engine::Layer,
     void offerChoicesAfter(int followerId, int replyId);
     // The reply choices are open (slid up above the bar).
     bool isChoicePanelOpen() const;
-    // The release chain for the current follower after a reply from choice set `set`.
+    // The release chain for the current follower after a reply from choice set `set`; a
+    // release is announced (gameEvents::Release), and the header and footer badges of the
+    // screen on show follow it.
     void followerRelease(int set);
     // Releases the follower's mobs and posts its release group.
     void mobFollowerRelease(int followerId);
@@ -215,7 +219,8 @@ class Common : public engine::Layer,
     void createMovieRetryDialog();
 
     // ---- timeline feed (CommonTimeline.cpp) -----------------------------------------
-    // The automatic post of the post timer (or none) and the first-tmeet re-post.
+    // The automatic post of the post timer (or none), announced (gameEvents::Post), and
+    // the first-tmeet re-post.
     void addTimeLineTmeet();
     void addThroughTmeet();
     // Rebuilds the timeline list (tag 2000) from the stored entries.
@@ -332,6 +337,15 @@ class Common : public engine::Layer,
     std::shared_ptr<engine::TouchListener> touchListener;
 
   protected:
+    // Observers of the game's announcements that run only while this layer is the screen
+    // on show (the incoming one during a transition); they go with the layer.
+    void observeAnswers(std::function<void(const gameEvents::Answer&)> handler);
+    void observePosts(std::function<void(const gameEvents::Post&)> handler);
+    void observeReleases(std::function<void(const gameEvents::Release&)> handler);
+    // What the open conversation of a screen shows of an answer: the row appended, then
+    // the game over after a block's answer or the choices that follow.
+    void showAnswer(const gameEvents::Answer& answer, std::unique_ptr<TlLayout> row);
+
     // A dialog being built from its layout file: the root (pinned to the window), the
     // file's animation, and the panel "spriteDialog" inside "bg", to which the builder
     // adds its content before showDialog. Empty when the file or a node is missing.

@@ -6,6 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ListView.h"
+#include "game/BookRules.h"
 #include "game/Calendar.h"
 #include "game/Common.h"
 #include "game/ConversationRules.h"
@@ -46,40 +47,33 @@ void Common::addReplyTmeet(int followerId) {
     if (!answer.delivered) {
         return;
     }
-    const std::string& line = answer.line;
-
-    const int screen = currentScreen();
-    if (screen == ScreenId::TimeLine) {
-        reloadTimeLine();
-    } else if (screen == ScreenId::Talk) {
-        reloadTalkList();
-    } else if ((screen == ScreenId::Reply || screen == ScreenId::Mail) &&
-               f != GameManager::getInstance()->currentFollowerId) {
-        store->setBoolForKey(saveKey::kHeaderBackBadge, true);
-        store->flush();
-    } else if (screen == ScreenId::Reply || screen == ScreenId::Mail) {
-        if (listView != nullptr) {
-            listView->pushBackCustomItem(screen == ScreenId::Reply ? getTimeLineCell(line)
-                                                                   : getMailCell(line));
-            listView->jumpToBottom();
-        }
-        if (answer.blocks) {
-            scheduleOnce(
-                [this](float) {
-                    removeChildByTag(nodeTag::kTouchBlocker);
-                    createGameOverDialog(kGameOverBlocked);
-                },
-                kBlockDialogDelay, "blockGameOver");
-        } else if (answer.offersChoices) {
-            offerChoicesAfter(f, answer.replyId);
-        }
-    }
-    if (f == 6 && screen != ScreenId::Mail) {
+    if (f == bookRules::kMailFollower) {
+        // The mail screen lowers it again when it shows the answer.
         store->setBoolForKey(saveKey::kMailNoticeBadge, true);
-        store->flush();
     }
+    gameEvents::announce(
+        gameEvents::Answer{f, answer.line, answer.replyId, answer.blocks, answer.offersChoices});
+    store->flush();
+    // Last, as the screens may have raised a badge for it.
     updateHeader();
     updateFooterBadge(true);
+}
+
+void Common::showAnswer(const gameEvents::Answer& answer, std::unique_ptr<TlLayout> row) {
+    if (listView != nullptr && row) {
+        listView->pushBackCustomItem(std::move(row));
+        listView->jumpToBottom();
+    }
+    if (answer.blocks) {
+        scheduleOnce(
+            [this](float) {
+                removeChildByTag(nodeTag::kTouchBlocker);
+                createGameOverDialog(kGameOverBlocked);
+            },
+            kBlockDialogDelay, "blockGameOver");
+    } else if (answer.offersChoices) {
+        offerChoicesAfter(answer.follower, answer.replyId);
+    }
 }
 
 void Common::retryFollowerReply(int followerId) {

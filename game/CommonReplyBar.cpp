@@ -389,8 +389,7 @@ void onChoicePicked(Common& layer, const Pick& pick, Widget* pressed) {
                        calendar::getDateString(), now());
     layer.updateRemainingReply();
     if (picked.released) {
-        layer.updateHeader();
-        layer.updateFooterBadge(true);
+        gameEvents::announce(gameEvents::Release{picked.releasedFollower});
     }
     showRow(layer, picked.replyLine);
     showOutcome(layer, f, pick.index, picked);
@@ -515,9 +514,9 @@ void Common::offerChoicesAfter(int followerId, int replyId) {
 }
 
 void Common::followerRelease(int set) {
-    if (releaseRules::followerRelease(*store, settings, currentFollower(), set) != 0) {
-        updateHeader();
-        updateFooterBadge(true);
+    if (const int released =
+            releaseRules::followerRelease(*store, settings, currentFollower(), set)) {
+        gameEvents::announce(gameEvents::Release{released});
     }
 }
 

@@ -359,7 +359,8 @@ Pick pick(engine::KeyValueStore& store, const engine::ValueMap& book, int follow
         out.gaugeAfter = storeGaugeMove(store, follower, out.fireFlag);
     }
     store.flush();
-    out.released = releaseRules::followerRelease(store, book, follower, set) != 0;
+    out.releasedFollower = releaseRules::followerRelease(store, book, follower, set);
+    out.released = out.releasedFollower != 0;
 
     if (out.move == Move::Block) {
         store.setBoolForKey(saveKey::followerBlock(follower), true);

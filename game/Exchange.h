@@ -41,10 +41,11 @@ struct Pick {
     int fireFlag = -1;      // the choice's fire_flag, -1 when it has none
     std::string replyLine;  // the packed record stored as the player's reply
     float gaugeBefore = 0;
-    float gaugeAfter = 0;    // as stored, with the reply line
-    bool answerDue = false;  // the follower answers after the wait
-    bool released = false;   // the pick released the next follower
-    bool mailDue = false;    // it was the last of the five flamings: follower 6 comes next
+    float gaugeAfter = 0;      // as stored, with the reply line
+    bool answerDue = false;    // the follower answers after the wait
+    bool released = false;     // the pick released the next follower
+    int releasedFollower = 0;  // which one (0: none)
+    bool mailDue = false;      // it was the last of the five flamings: follower 6 comes next
 };
 
 // The answer's wait after a pick, whatever the book's span says.

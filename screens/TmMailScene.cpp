@@ -57,7 +57,18 @@ bool TmMailScene::init() {
     }
     offerReplyBar(last);
     listView->jumpToBottom();
+    observeAnswers([this](const gameEvents::Answer& answer) { answerArrived(answer); });
     return true;
+}
+
+void TmMailScene::answerArrived(const gameEvents::Answer& answer) {
+    if (answer.follower != kMailFollower) {
+        return;  // the mail's header has no back badge to raise
+    }
+    // The mail is read as it arrives.
+    store->setBoolForKey(saveKey::kMailNoticeBadge, false);
+    store->flush();
+    showAnswer(answer, getMailCell(answer.line));
 }
 
 void TmMailScene::addReplayRow() {

@@ -20,4 +20,6 @@ class TmMailScene : public Common {
     void addReplayRow();
     // The live bar for the choices after the follower's mail `last`, or the disabled bar.
     void offerReplyBar(const std::string& last);
+    // Follower 6's answer is shown as it arrives, and so read: the mail badge stays down.
+    void answerArrived(const gameEvents::Answer& answer);
 };

@@ -47,7 +47,18 @@ bool TmReplyScene::init() {
     createHeader();
     createFireGauge();
     listView->jumpToBottom();
+    observeAnswers([this](const gameEvents::Answer& answer) { answerArrived(answer); });
     return true;
+}
+
+void TmReplyScene::answerArrived(const gameEvents::Answer& answer) {
+    if (answer.follower != GameManager::getInstance()->currentFollowerId) {
+        // Another conversation moved on: the header's back button says so.
+        store->setBoolForKey(saveKey::kHeaderBackBadge, true);
+        store->flush();
+        return;
+    }
+    showAnswer(answer, getTimeLineCell(answer.line));
 }
 
 void TmReplyScene::buildTutorial() {
