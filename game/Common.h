@@ -133,6 +133,9 @@ class Common : public engine::Layer,
     void addReplyTmeet(int followerId);
     // Undoes the last exchange and offers the same choices again (after a video).
     void retryFollowerReply(int followerId);
+    // The row of one reply line in this screen's conversation: a timeline cell, or the
+    // mail screen's bubble.
+    virtual std::unique_ptr<TlLayout> conversationRow(const std::string& entry);
     // Restarts the conversation from the follower's first message.
     void retryFollower(int followerId);
 
@@ -342,9 +345,9 @@ class Common : public engine::Layer,
     void observeAnswers(std::function<void(const gameEvents::Answer&)> handler);
     void observePosts(std::function<void(const gameEvents::Post&)> handler);
     void observeReleases(std::function<void(const gameEvents::Release&)> handler);
-    // What the open conversation of a screen shows of an answer: the row appended, then
+    // What the open conversation of a screen shows of an answer: its row appended, then
     // the game over after a block's answer or the choices that follow.
-    void showAnswer(const gameEvents::Answer& answer, std::unique_ptr<TlLayout> row);
+    void showAnswer(const gameEvents::Answer& answer);
 
     // A dialog being built from its layout file: the root (pinned to the window), the
     // file's animation, and the panel "spriteDialog" inside "bg", to which the builder

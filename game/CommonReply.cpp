@@ -59,9 +59,15 @@ void Common::addReplyTmeet(int followerId) {
     updateFooterBadge(true);
 }
 
-void Common::showAnswer(const gameEvents::Answer& answer, std::unique_ptr<TlLayout> row) {
-    if (listView != nullptr && row) {
-        listView->pushBackCustomItem(std::move(row));
+std::unique_ptr<TlLayout> Common::conversationRow(const std::string& entry) {
+    return getTimeLineCell(entry);
+}
+
+void Common::showAnswer(const gameEvents::Answer& answer) {
+    if (listView != nullptr) {
+        if (std::unique_ptr<TlLayout> row = conversationRow(answer.line)) {
+            listView->pushBackCustomItem(std::move(row));
+        }
         listView->jumpToBottom();
     }
     if (answer.blocks) {
@@ -86,12 +92,11 @@ void Common::retryFollowerReply(int followerId) {
     offerChoicesAfter(f, undo.lastReplyId);
 
     if (listView != nullptr) {
-        const bool mail = currentScreen() == ScreenId::Mail;
         listView->setPosition(listView->getPosition().x, listTop());
         listView->removeAllItems();
         for (int i = 0; i < kept; ++i) {
             const std::string entry = store->getStringForKey(saveKey::replyLine(f, i), "");
-            listView->pushBackCustomItem(mail ? getMailCell(entry) : getTimeLineCell(entry));
+            listView->pushBackCustomItem(conversationRow(entry));
         }
         listView->jumpToBottom();
     }

@@ -242,9 +242,7 @@ void addTouchBlocker(Common& layer, bool headerFree) {
 
 // Appends the row of a record to the conversation (or mail) list.
 void showRow(Common& layer, const std::string& entry) {
-    std::unique_ptr<TlLayout> row = GameManager::getInstance()->currentScreenId == ScreenId::Reply
-                                        ? layer.getTimeLineCell(entry)
-                                        : layer.getMailCell(entry);
+    std::unique_ptr<TlLayout> row = layer.conversationRow(entry);
     if (row && layer.listView != nullptr) {
         layer.listView->pushBackCustomItem(std::move(row));
         layer.listView->jumpToBottom();

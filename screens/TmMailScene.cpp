@@ -68,7 +68,11 @@ void TmMailScene::answerArrived(const gameEvents::Answer& answer) {
     // The mail is read as it arrives.
     store->setBoolForKey(saveKey::kMailNoticeBadge, false);
     store->flush();
-    showAnswer(answer, getMailCell(answer.line));
+    showAnswer(answer);
+}
+
+std::unique_ptr<TlLayout> TmMailScene::conversationRow(const std::string& entry) {
+    return getMailCell(entry);
 }
 
 void TmMailScene::addReplayRow() {

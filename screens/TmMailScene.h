@@ -14,6 +14,7 @@ class TmMailScene : public Common {
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    std::unique_ptr<TlLayout> conversationRow(const std::string& entry) override;
 
   private:
     // The row under a flamed conversation whose button replays the flaming ending.

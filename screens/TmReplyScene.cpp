@@ -58,7 +58,7 @@ void TmReplyScene::answerArrived(const gameEvents::Answer& answer) {
         store->flush();
         return;
     }
-    showAnswer(answer, getTimeLineCell(answer.line));
+    showAnswer(answer);
 }
 
 void TmReplyScene::buildTutorial() {
