@@ -74,27 +74,15 @@ bool Common::init() {
 }
 
 void Common::observeAnswers(std::function<void(const gameEvents::Answer&)> handler) {
-    gameEvents::onAnswer(this, [this, handler = std::move(handler)](const gameEvents::Answer& a) {
-        if (isShownScreen()) {
-            handler(a);
-        }
-    });
+    gameEvents::onAnswer(this, whileShown(std::move(handler)));
 }
 
 void Common::observePosts(std::function<void(const gameEvents::Post&)> handler) {
-    gameEvents::onPost(this, [this, handler = std::move(handler)](const gameEvents::Post& p) {
-        if (isShownScreen()) {
-            handler(p);
-        }
-    });
+    gameEvents::onPost(this, whileShown(std::move(handler)));
 }
 
 void Common::observeReleases(std::function<void(const gameEvents::Release&)> handler) {
-    gameEvents::onRelease(this, [this, handler = std::move(handler)](const gameEvents::Release& r) {
-        if (isShownScreen()) {
-            handler(r);
-        }
-    });
+    gameEvents::onRelease(this, whileShown(std::move(handler)));
 }
 
 bool Common::isShownScreen() const {

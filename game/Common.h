@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -376,6 +377,17 @@ class Common : public engine::Layer,
                          std::function<void()> handler);
     // "btnClose" of the panel: effect 22, then hideDialog on the root.
     void onCloseButton(const DialogParts& parts);
+
+  private:
+    // handler, called only while this layer is the screen on show.
+    template <class Event>
+    std::function<void(const Event&)> whileShown(std::function<void(const Event&)> handler) {
+        return [this, handler = std::move(handler)](const Event& event) {
+            if (isShownScreen()) {
+                handler(event);
+            }
+        };
+    }
 };
 
 // Builds the scene of screen layer T: the layer is constructed, then initialised; when
