@@ -1,5 +1,6 @@
 // The mail bubble: one reply line of the mail conversation as a chat row, the
-// follower's mails on the left under its icon, the player's on the right in blue.
+// follower's mails on the left under its icon, the player's on the right in blue, and
+// the row that closes a cleared conversation.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -32,6 +33,8 @@ using engine::ui::Widget;
 constexpr const char* kFont = "res/font.fnt";
 constexpr const char* kWhite = "res/white.png";
 constexpr const char* kNotSent = "送信されませんでした";
+constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
+constexpr float kClosingRowHeight = 70;
 constexpr int kMailFollower = bookRules::kMailFollower;
 constexpr float kBodyWidth = 350;  // on screen, whatever the label's scale
 constexpr float kBubbleRadius = 15;
@@ -201,4 +204,28 @@ std::unique_ptr<TlLayout> Common::getMailCell(std::string entry) {
     row->postSeconds = record::getTmeetPostSec(entry);
     row->cellHeight = height;
     return row;
+}
+
+void Common::appendMailClosingRow() {
+    if (listView == nullptr) {
+        return;
+    }
+    std::unique_ptr<TlLayout> row = TlLayout::create();
+    if (!row) {
+        return;
+    }
+    const float W = engine::Director::getInstance()->getWinSize().width;
+    row->setContentSize({W, kClosingRowHeight});
+    row->setAnchorPoint({0.5f, 1});
+    row->cellHeight = kClosingRowHeight;
+    auto label = createWithFont(kNoMoreMail, kFont, 22);
+    label->setAlignment(engine::TextHAlign::Left);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(10, 5);
+    label->setColor(cellRules::kGrey);
+    setLabelHeight(label.get(), 22);
+    row->addChild(std::move(label), 0, "closing");
+    listView->pushBackCustomItem(std::move(row));
+    listContentHeight += kClosingRowHeight;
+    listView->setInnerContainerSize({listView->getInnerContainerSize().width, listContentHeight});
 }

@@ -69,9 +69,6 @@ constexpr float kMovieHiddenBelow = 50;  // a video offer in view stands below t
 constexpr float kMovieRaise = 100;
 
 constexpr float kOutcomeDelay = 1.0f;
-constexpr float kClosingRowHeight = 70;
-constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
-constexpr Color3B kClosingGrey{140, 140, 140};
 
 constexpr const char* kCategory = "ユーザ情報";
 constexpr const char* kAction = "プレイ状況";
@@ -244,36 +241,11 @@ void addTouchBlocker(Common& layer, bool headerFree) {
 
 // Appends the row of a record to the conversation (or mail) list.
 void showRow(Common& layer, const std::string& entry) {
-    std::unique_ptr<TlLayout> row = GameManager::getInstance()->currentScreenId == ScreenId::Reply
-                                        ? layer.getTimeLineCell(entry)
-                                        : layer.getMailCell(entry);
+    std::unique_ptr<TlLayout> row = layer.conversationRow(entry);
     if (row && layer.listView != nullptr) {
         layer.listView->pushBackCustomItem(std::move(row));
         layer.listView->jumpToBottom();
     }
-}
-
-// The last row of a cleared mail conversation: no more mail to this follower.
-void appendClosingRow(Common& layer) {
-    if (layer.listView == nullptr) {
-        return;
-    }
-    std::unique_ptr<TlLayout> row = TlLayout::create();
-    if (!row) {
-        return;
-    }
-    row->setContentSize({winSize().width, kClosingRowHeight});
-    row->setAnchorPoint({0.5f, 1.0f});
-    row->cellHeight = kClosingRowHeight;
-    auto label = Common::createWithFont(kNoMoreMail, kFont, 22);
-    label->setColor(kClosingGrey);
-    label->setAnchorPoint({0, 0});
-    label->setPosition(10, 5);
-    row->addChild(std::move(label));
-    // The list grows its inner container by the row's height as it lays the row out.
-    layer.listView->pushBackCustomItem(std::move(row));
-    layer.listContentHeight += kClosingRowHeight;
-    layer.listView->jumpToBottom();
 }
 
 // After a second the blocker goes, then `then` runs.
@@ -353,7 +325,10 @@ void showOutcome(Common& layer, int f, int index, const exchange::Pick& picked) 
             std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
             track(label);
             layer.updateHeader();
-            appendClosingRow(layer);
+            if (layer.listView != nullptr) {
+                layer.appendMailClosingRow();
+                layer.listView->jumpToBottom();
+            }
             afterOutcomeDelay(layer, [self] {
                 self->endRollPending = true;
                 self->createNormalEndDialog(6, false);
@@ -410,8 +385,7 @@ void onChoicePicked(Common& layer, const Pick& pick, Widget* pressed) {
                                                  choice, calendar::getDateString(), now());
     layer.updateRemainingReply();
     if (picked.released) {
-        layer.updateHeader();
-        layer.updateFooterBadge(true);
+        gameEvents::announce(gameEvents::Release{picked.releasedFollower});
     }
     showRow(layer, picked.replyLine);
     showOutcome(layer, f, pick.index, picked);
@@ -519,10 +493,18 @@ void Common::createReplyBar(int set, const book::ChoiceSet& choices) {
     installBar(*this, std::move(bar));
 }
 
+void Common::offerChoicesAfter(int followerId, int replyId) {
+    const book::Offer next = exchange::choicesAfter(*book, followerId, replyId);
+    if (next.choices != nullptr) {
+        createReplyBar(next.set, *next.choices);
+    } else {
+        createReplyBar();
+    }
+}
+
 void Common::followerRelease(int set) {
-    if (releaseRules::followerRelease(*store, *book, currentFollower(), set) != 0) {
-        updateHeader();
-        updateFooterBadge(true);
+    if (const int released = releaseRules::followerRelease(*store, *book, currentFollower(), set)) {
+        gameEvents::announce(gameEvents::Release{released});
     }
 }
 

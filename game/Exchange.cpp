@@ -155,6 +155,23 @@ Answer deliverAnswer(engine::KeyValueStore& store, const book::Book& book, int f
     return out;
 }
 
+book::Offer choicesAfter(const book::Book& book, int follower, int replyId) {
+    const int f = follower;
+    const char* noChoices = "the reply bar stays disabled";
+    const book::Offer offer = book.setAfter(f, replyId);
+    if (offer.choices != nullptr) {
+        return offer;
+    }
+    if (book.answer(f, replyId) == nullptr) {
+        book::missing(book::pathOf("branch_tmeet", {f - 1, replyId}), noChoices);
+    } else if (offer.set < 0) {
+        book::missing(book::pathOf("branch_tmeet", {f - 1, replyId}) + ".branch_id", noChoices);
+    } else {
+        book::missing(book::pathOf("branch", {f - 1, offer.set}), noChoices);
+    }
+    return offer;
+}
+
 Undo undoLastExchange(engine::KeyValueStore& store, const book::Book& book, int follower) {
     Undo out;
     const int f = follower;
@@ -281,7 +298,8 @@ Pick pick(engine::KeyValueStore& store, const book::Book& book, int follower, in
         out.gaugeAfter = storeGaugeMove(store, follower, out.fireFlag);
     }
     store.flush();
-    out.released = releaseRules::followerRelease(store, book, follower, set) != 0;
+    out.releasedFollower = releaseRules::followerRelease(store, book, follower, set);
+    out.released = out.releasedFollower != 0;
 
     if (out.move == Move::Block) {
         store.setBoolForKey(saveKey::followerBlock(follower), true);

@@ -41,10 +41,11 @@ struct Pick {
     int fireFlag = -1;      // the choice's fire_flag, -1 when it has none
     std::string replyLine;  // the packed record stored as the player's reply
     float gaugeBefore = 0;
-    float gaugeAfter = 0;    // as stored, with the reply line
-    bool answerDue = false;  // the follower answers after the wait
-    bool released = false;   // the pick released the next follower
-    bool mailDue = false;    // it was the last of the five flamings: follower 6 comes next
+    float gaugeAfter = 0;      // as stored, with the reply line
+    bool answerDue = false;    // the follower answers after the wait
+    bool released = false;     // the pick released the next follower
+    int releasedFollower = 0;  // which one (0: none)
+    bool mailDue = false;      // it was the last of the five flamings: follower 6 comes next
 };
 
 // The answer's wait after a pick, whatever the book's span says.
@@ -79,6 +80,12 @@ struct Answer {
 // is missing, nothing is stored and the book path is logged.
 Answer deliverAnswer(engine::KeyValueStore& store, const book::Book& book, int follower,
                      const std::string& date, long long now);
+
+// The choice set offered after an answer: its index in branch[f-1] and its records.
+// The choice set that follows follower's answer branch_tmeet[f-1][replyId] (its
+// branch_id). Without choices, with the book path logged, when the book lacks the
+// answer, its branch_id or the set it names.
+book::Offer choicesAfter(const book::Book& book, int follower, int replyId);
 
 // What undoing the last exchange left (the rewarded video's re-send).
 struct Undo {

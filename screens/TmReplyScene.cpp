@@ -47,7 +47,18 @@ bool TmReplyScene::init() {
     createHeader();
     createFireGauge();
     listView->jumpToBottom();
+    observeAnswers([this](const gameEvents::Answer& answer) { answerArrived(answer); });
     return true;
+}
+
+void TmReplyScene::answerArrived(const gameEvents::Answer& answer) {
+    if (answer.follower != GameManager::getInstance()->currentFollowerId) {
+        // Another conversation moved on: the header's back button says so.
+        store->setBoolForKey(saveKey::kHeaderBackBadge, true);
+        store->flush();
+        return;
+    }
+    showAnswer(answer);
 }
 
 void TmReplyScene::buildTutorial() {
@@ -128,19 +139,6 @@ void TmReplyScene::addReplayRow(int followerId) {
     });
     row->addChild(std::move(button), 0, "btnPlayback");
     listView->pushBackCustomItem(std::move(row));
-}
-
-void TmReplyScene::offerChoicesAfter(int followerId, int replyId) {
-    const book::Offer offer = book->setAfter(followerId, replyId);
-    if (offer.choices == nullptr) {
-        engine::logError("book",
-                         "settings.plist has no choice set after branch_tmeet[%d][%d] (its "
-                         "branch_id or that set of branch[%d]): the reply bar stays disabled",
-                         followerId - 1, replyId, followerId - 1);
-        createReplyBar();
-        return;
-    }
-    createReplyBar(offer.set, *offer.choices);
 }
 
 void TmReplyScene::onEnterTransitionDidFinish() {

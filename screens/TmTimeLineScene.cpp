@@ -45,6 +45,9 @@ bool TmTimeLineScene::init() {
     if (store->getBoolForKey(saveKey::kTutorialEnd, false)) {
         reloadTimeLine();
     }
+    // An answer posts its special tmeets; a post is the timeline's own.
+    observeAnswers([this](const gameEvents::Answer&) { reloadTimeLine(); });
+    observePosts([this](const gameEvents::Post&) { reloadTimeLine(); });
 
     // Back from a detail thread or a profile the timeline reopens where the player left
     // it; any other way in shows it from the top and remembers that instead.

@@ -2,6 +2,7 @@
 // follower, each kind of choice and a gauge on either side of 60.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
@@ -152,6 +153,37 @@ TEST(ExchangeTest, TheGaugeIsClampedAndTheFifthFlamingCallsTheMail) {
     EXPECT_EQ(last.outcome, Outcome::Flamed);
     EXPECT_TRUE(last.mailDue);
     EXPECT_TRUE(store->getBoolForKey(saveKey::kFollowerMysteryNotice, false));
+}
+
+TEST(ExchangeTest, TheChoicesAfterAnAnswerAreTheSetItsBranchIdNames) {
+    book::Book rules;
+    const auto answerTo = [](std::optional<int> set) {
+        book::Answer a;
+        a.nextSet = set;
+        return a;
+    };
+    book::Follower& first = rules.followers[0];
+    first.answers = {answerTo(1), answerTo(std::nullopt), answerTo(5)};
+    first.choiceSets.resize(2);
+    first.choiceSets[1].resize(2);
+    first.choiceSets[1][0].label = "a";
+    first.choiceSets[1][1].label = "b";
+    const struct {
+        const char* what;
+        int follower, replyId, set;
+        bool offered;
+    } cases[] = {
+        {"the set named", 1, 0, 1, true},         {"an answer without branch_id", 1, 1, -1, false},
+        {"a set the book lacks", 1, 2, 5, false}, {"an answer the book lacks", 1, 9, -1, false},
+        {"no answer index", 1, -1, -1, false},    {"a follower the book lacks", 2, 0, -1, false},
+    };
+    for (const auto& c : cases) {
+        const book::Offer next = exchange::choicesAfter(rules, c.follower, c.replyId);
+        EXPECT_EQ(next.set, c.set) << c.what;
+        EXPECT_EQ(next.choices != nullptr, c.offered) << c.what;
+    }
+    EXPECT_EQ(exchange::choicesAfter(rules, 1, 0).choices, &first.choiceSets[1])
+        << "the book's own records, not a copy";
 }
 
 }  // namespace

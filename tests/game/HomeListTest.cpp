@@ -14,6 +14,7 @@
 #include "engine/ui/ListView.h"
 #include "game/CellRules.h"
 #include "game/Common.h"
+#include "game/GameEvents.h"
 #include "game/GameManager.h"
 #include "game/HomeRules.h"
 #include "game/PackedRecord.h"
@@ -266,6 +267,24 @@ TEST_F(HomeListTest, ThePageListsThePostsAsCellsNewestFirst) {
     EXPECT_EQ(posts(screen).size(), 4u) << "a reload rebuilds the page rather than adding";
     EXPECT_EQ(screen->listView->getItems().size(), 6u);
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(HomeListTest, AFollowersOwnPostReloadsThatFollowersPageOnly) {
+    const std::string first = post(1, record::kClassTmeet, 0, 100);
+    const std::string added = post(1, record::kClassTmeet, 1, 200);
+    const struct {
+        int chara;
+        bool byFollower, reloads;
+    } cases[] = {{1, true, true}, {3, true, false}, {1, false, false}};
+    for (const auto& c : cases) {
+        timeline({first});
+        TmHomeScene* screen = open(1);
+        ASSERT_NE(screen, nullptr);
+        timeline({first, added});
+        gameEvents::announce(gameEvents::Post{c.chara, c.byFollower});
+        EXPECT_EQ(posts(screen).size(), c.reloads ? 2u : 1u)
+            << "chara " << c.chara << (c.byFollower ? " (follower)" : " (not a follower)");
+    }
 }
 
 // ---- the page --------------------------------------------------------------------------

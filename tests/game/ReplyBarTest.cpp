@@ -593,6 +593,7 @@ TEST_F(ReplyBarTest, EndingsPostTheirTmeets) {
     auto* text = dynamic_cast<engine::Label*>(row->getChildren().front());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), "今後、この方にメールを送ることはできません。");
+    EXPECT_EQ(text->getName(), "closing") << "the row the mail screen shows when reopened";
     EXPECT_EQ(text->getColor(), engine::Color3B(140, 140, 140));
     EXPECT_EQ(text->getPosition(), Vec2(10, 5));
     EXPECT_FLOAT_EQ(layer->listView->getInnerContainerSize().height,

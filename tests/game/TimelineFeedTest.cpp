@@ -17,6 +17,7 @@
 #include "game/SaveKeys.h"
 #include "game/TimelineRules.h"
 #include "game/TlLayout.h"
+#include "screens/TmTimeLineScene.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/SmallBook.h"
 
@@ -395,9 +396,13 @@ TEST_F(TimelineLayerTest, ReloadRebuildsTheListAndHidesAFlamingFollowersPosts) {
 TEST_F(TimelineLayerTest, AutomaticPostShowsAtTheTopOfTheTimeline) {
     release(1);
     store->setBoolForKey(saveKey::mobFollowerRelease(11), true);
+    store->setBoolForKey(saveKey::kTutorialEnd, true);
     feed({entry(11, record::kClassMobTmeet)});
-    Common* layer = stage(ScreenId::TimeLine);
-    layer->reloadTimeLine();
+    director->reset();
+    GameManager::getInstance()->currentScreenId = ScreenId::TimeLine;
+    director->runWithScene(TmTimeLineScene::createScene());
+    auto* layer = dynamic_cast<Common*>(director->getRunningScene()->getChildren().front());
+    ASSERT_NE(layer, nullptr);
     for (int post = 0; post < 5; ++post) {
         layer->addTimeLineTmeet();  // whatever the draw, something is posted
         const std::vector<std::string> feedNow = stored();
