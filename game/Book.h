@@ -48,7 +48,7 @@ struct Answer : Tmeet {
 struct Choice {
     std::string label;  // "choice": the button's text
     Tmeet sent;         // "tmeet": the reply as the conversation shows it once sent
-    int replyId = 0;    // the follower's answer to it
+    int replyId = -1;   // the follower's answer to it
     std::optional<int> fireFlag;
     std::optional<bool> block;  // present: the choice takes the block path
     std::optional<bool> end;    // present: the choice takes the ending path

@@ -131,8 +131,7 @@ class Linter {
     void run() {
         // Types and the fields a record requires are the loader's: its faults are the
         // lint's errors, and the checks below only skip a value of the wrong type.
-        book::Book typed;
-        for (const book::Fault& fault : book::load(book_, typed)) {
+        for (const book::Fault& fault : book::load(book_, typed_)) {
             error(fault.path, fault.message);
         }
         checkRoot();
@@ -1044,7 +1043,7 @@ class Linter {
 
     void checkConversationFlow(int f) {
         const std::string fs = "[" + std::to_string(f - 1) + "]";
-        const bookPaths::Walk w = bookPaths::walk(book_, f);
+        const bookPaths::Walk w = bookPaths::walk(typed_, f);
         for (const auto& fault : w.faults) {
             error(fault.path, fault.message);
         }
@@ -1081,7 +1080,7 @@ class Linter {
                 error("branch" + fs, "missing " + link);
             } else {
                 std::vector<bookPaths::Step> escape;
-                if (!bookPaths::onEveryPath(book_, f, chain, &escape)) {
+                if (!bookPaths::onEveryPath(typed_, f, chain, &escape)) {
                     error(index("branch" + fs, static_cast<std::size_t>(chain)),
                           link + ", but a conversation can end without it: " +
                               bookPaths::describe(escape));
@@ -1182,6 +1181,7 @@ class Linter {
     }
 
     const ValueMap& book_;
+    book::Book typed_;  // its records, as far as its values allow
     const Options& options_;
     std::vector<Issue>& out_;
     std::set<std::string> usedPictures_;

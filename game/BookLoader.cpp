@@ -169,7 +169,7 @@ class Reader {
         }
         out.label = text(required(*r, "choice", path), dot(path, "choice")).value_or("");
         out.sent.text = text(required(*r, "tmeet", path), dot(path, "tmeet")).value_or("");
-        out.replyId = integer(required(*r, "reply_id", path), dot(path, "reply_id")).value_or(0);
+        out.replyId = integer(required(*r, "reply_id", path), dot(path, "reply_id")).value_or(-1);
         out.block = flag(find(*r, "block"), dot(path, "block"));
         out.end = flag(find(*r, "end"), dot(path, "end"));
         const Value* fire = find(*r, "fire_flag");
