@@ -34,7 +34,7 @@ TEST(BookLoader, ShippedBookReadsIntoRecordsThatHoldItsValues) {
     const auto faults = book::load(map, b);
     ASSERT_TRUE(faults.empty()) << listFaults(faults);
 
-    for (int f = 1; f <= book::kFollowers; ++f) {
+    for (int f = 1; f <= bookRules::kFollowers; ++f) {
         const std::size_t fi = static_cast<std::size_t>(f - 1);
         const book::Follower& follower = *b.follower(f);
         EXPECT_EQ(follower.name, map.at("name").asValueVector()[fi].asString());
