@@ -1,6 +1,9 @@
 #include "game/BookLoader.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace book {
@@ -62,7 +65,7 @@ class Reader {
             return std::nullopt;
         }
         const std::int64_t n = v->asInt64();
-        if (n < INT32_MIN || n > INT32_MAX) {
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
             fault(path, "is out of range (" + std::to_string(n) + ")");
             return std::nullopt;
         }

@@ -147,6 +147,8 @@ TEST(BookLoader, AValueThatDoesNotFitItsRecordIsNamedByItsPath) {
         set("gauge[2]", Value("warm"), "is not a number (found a string)"),
         set("end_tmeet[0][0]", Value("text"), "is not a dictionary (found a string)"),
         set("tmeet_mob[0][0].rt", Value(1.5), "is not an integer (found a real number)"),
+        set("branch[0][0][0].reply_id", Value(std::int64_t{1} << 40),
+            "is out of range (1099511627776)"),
         set("first_tmeet[3].rt_tmeet", Value(1), "is not a boolean (found an integer)"),
         set("hints[1]", Value(ValueMap{}), "is not a string (found a dictionary)"),
         set("dialog.game_over02", Value(true), "is not a string (found a boolean)"),
