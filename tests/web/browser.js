@@ -104,6 +104,13 @@ function firstTmeetLine(follower) {
   return decode(texts[follower - 1][1]).split('\n')[0];
 }
 
+// A follower's name as the timeline shows it, from the book the site was built with.
+function followerName(follower) {
+  const plist = fs.readFileSync(path.join(res, 'settings.plist'), 'utf8');
+  const list = /<key>name<\/key>\s*<array>([\s\S]*?)<\/array>/.exec(plist)[1];
+  return [...list.matchAll(/<string>([^<]*)<\/string>/g)][follower - 1][1];
+}
+
 // The page hidden and then shown again. Headless Chromium keeps every tab visible, so
 // the page is told what a phone's browser tells it when the player switches away: its
 // visibility turns "hidden" and a visibilitychange event fires; then the reverse.
@@ -137,4 +144,4 @@ async function finishTutorial(page, onReply = async () => {}) {
 }
 
 module.exports = { finishTutorial, serve, launchPhone, tempProfile, watchLog, locate, waitFor, tap, shot,
-  firstTmeetLine, hideFor, site };
+  firstTmeetLine, followerName, hideFor, site };
