@@ -56,6 +56,16 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_locate_text(const char* text) {
     return label ? cssPoint(headless::worldCentre(*label)) : "";
 }
 
+// The same within the node path names (a choice among the reply bar's buttons rather
+// than the same words in the conversation above), or "".
+EMSCRIPTEN_KEEPALIVE const char* lumora_locate_text_in(const char* path, const char* text) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    std::string error;
+    engine::Node* root = scene ? headless::findNode(scene, path, error) : nullptr;
+    const engine::Label* label = root ? labelWithText(root, text) : nullptr;
+    return label ? cssPoint(headless::worldCentre(*label)) : "";
+}
+
 // The face file a visible label whose text contains text is drawn in ("" when there is
 // no such label or it has no font): the tests check the weight the screen asked for is
 // the one on show.

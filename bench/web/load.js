@@ -136,11 +136,26 @@ const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
   await b.hideFor(page, 2000);
   const restored = log.slice(before).map((l) => /restored: (\d+) frames presented and (\d+) run/.exec(l)).find(Boolean);
 
+  // On through the rest of the tutorial, my page, and follower 1's conversation to its
+  // clearing (the photos, the gauge, the endings' dialogs), sampling memory.
+  await b.tap(page, b.firstTmeetLine(1), 10, true);
+  await b.waitFor(page, '@TmReplyScene', 10); await sample();
+  for (const dialog of ['DialogProfile', 'DialogTutorial00', 'DialogTutorial01']) {
+    await b.tap(page, dialog + '/bg/spriteDialog/btnClose', 10);
+  }
+  const answers = await b.playToClearing(page, 1, sample);
+  await b.tap(page, 'DialogEnd/bg/spriteDialog/btnClose', 10); await sample();
+  await b.tap(page, 'DialogClear/bg/spriteDialog/btnClose', 10);
+  await b.tap(page, 'Header/spriteHead/spriteBack/btnBack', 10);
+  await b.waitFor(page, '@TmTimeLineScene', 10); await sample();
+  await b.tap(page, 'Footer/spriteMenu/btnMypage', 10);
+  await b.waitFor(page, '@TmMyPageScene', 10); await sample();
+
   console.log('\n| figure | measured | target |\n|---|---|---|');
   console.log(`| bytes transferred before the first drawn frame | ${mb(bytesBefore)} | <= 6 MB |`);
   console.log(`| first drawn frame after navigation | ${(firstFrameMs / 1000).toFixed(2)} s | <= 1.5 s |`);
   console.log(`| all the data in after navigation | ${(restMs / 1000).toFixed(2)} s | before the loading bar ends (about 5.5 s) |`);
-  console.log(`| peak memory (JS heap + wasm memory), opening to timeline | ${mb(peak.js + peak.wasm)} (JS ${mb(peak.js)}, wasm ${mb(peak.wasm)}) | <= 150 MB |`);
+  console.log(`| peak memory (JS heap + wasm memory), opening through follower 1's conversation to its clearing (${answers} answers) and my page | ${mb(peak.js + peak.wasm)} (JS ${mb(peak.js)}, wasm ${mb(peak.wasm)}) | <= 150 MB |`);
   console.log(`| frame interval on the timeline while dragged (median / worst, ${frames.length} frames) | ${median.toFixed(1)} ms / ${worst.toFixed(1)} ms | reported |`);
   console.log(`| frames presented / run while hidden 2 s | ${restored ? restored[1] + ' / ' + restored[2] : 'no restore line'} | 0 |`);
   await context.close();

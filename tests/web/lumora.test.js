@@ -1,7 +1,8 @@
 // The game in Debian's Chromium with a phone's profile: a first start through the
 // opening with a name typed through the page's input (composed as an IME does), sound
 // starting at the first tap, the tutorial into the first conversation, the fonts' two
-// weights, my page from the footer with its share and notification switches, a reload
+// weights, my page from the footer with its share and notification switches, follower
+// 1's conversation to a clearing, a reload
 // that continues, the page hidden and shown again catching up a wait, landscape, and an
 // offline start through the service worker.
 'use strict';
@@ -118,6 +119,23 @@ test('the game in a phone browser', async (t) => {
     assert.equal(await page.evaluate(() => window.lumoraCalls.ask), 1);
     await b.tap(page, 'Footer/spriteMenu/btnTimeline', 10);
     await b.waitFor(page, '@TmTimeLineScene', 5);
+  });
+
+  await t.test("follower 1's conversation to a clearing", async () => {
+    await b.tap(page, b.firstTmeetLine(1), 10, true);
+    await b.waitFor(page, '@TmReplyScene', 10);
+    const answers = await b.playToClearing(page, 1);
+    t.diagnostic(`cleared after ${answers} answers`);
+    await b.shot(page, 'web-conversation-end');
+    // The book's photos in the conversation decoded (JPEG), none missing.
+    const missing = log.filter((l) => /^E\/.*(cannot decode|not found)/.test(l));
+    assert.deepEqual(missing, []);
+    await b.tap(page, 'DialogEnd/bg/spriteDialog/btnClose', 10);
+    await b.waitFor(page, 'DialogClear', 10);
+    await b.shot(page, 'web-clear');
+    await b.tap(page, 'DialogClear/bg/spriteDialog/btnClose', 10);
+    await b.tap(page, 'Header/spriteHead/spriteBack/btnBack', 10);
+    await b.waitFor(page, '@TmTimeLineScene', 10);
   });
 
   await t.test('a reload continues where the player was', async () => {
