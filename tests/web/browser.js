@@ -112,14 +112,14 @@ function followerName(follower) {
 }
 
 // The texts of a follower's choices by the kind of answer ("cool", "warm", "hot",
-// "end"), from the story source the book is compiled from.
+// "neutral", "end"), from the story source the book is compiled from.
 function choiceTexts(follower) {
   const dir = path.join(repo, 'assets/story');
   const file = fs.readdirSync(dir).find((f) => f.startsWith(String(follower).padStart(2, '0') + '_'));
   const lines = fs.readFileSync(path.join(dir, file), 'utf8').split('\n');
-  const texts = { cool: [], warm: [], hot: [], end: [] };
+  const texts = { cool: [], warm: [], hot: [], neutral: [], end: [] };
   lines.forEach((line, i) => {
-    const kind = /^- (cool|warm|hot|end)\b/.exec(line);
+    const kind = /^- (cool|warm|hot|neutral|end)\b/.exec(line);
     const shown = /^\s+> (.*)$/.exec(lines[i + 1] || '');
     if (kind && shown) texts[kind[1]].push(shown[1]);
   });
@@ -194,4 +194,4 @@ async function finishTutorial(page, onReply = async () => {}) {
 }
 
 module.exports = { finishTutorial, serve, launchPhone, tempProfile, watchLog, locate, waitFor, tap, shot,
-  firstTmeetLine, followerName, playToClearing, hideFor, site };
+  firstTmeetLine, followerName, choiceTexts, locateChoice, playToClearing, hideFor, site };
