@@ -88,8 +88,8 @@ function enter(name) {
     for (let drags = 0; drags < 40; drags++) {
       const r = await box();
       const where = await b.locate(page, line, true);
-      const top = r.y + r.height * 0.2;
-      const bottom = r.y + r.height * 0.8;
+      const top = r.y + r.height * 0.1;
+      const bottom = r.y + r.height * 0.9;
       if (where && where.y > top && where.y < bottom) {
         await page.touchscreen.tap(where.x, where.y);
         await b.waitFor(page, '@TmReplyScene', 10);
@@ -110,20 +110,28 @@ function enter(name) {
       (await b.locate(page, '@TrueEndingScene'));
     for (let picks = 0; picks < 80; picks++) {
       if (await done()) return picks;
+      await closeNotices();
       if (!barOpen) {
         await b.tap(page, 'btnOpen', 15);
         await page.waitForTimeout(500);
       }
       barOpen = false;
       let where = null;
+      let chosen = '';
       for (const kind of order) {
         for (const text of texts[kind]) {
-          if ((where = await b.locateChoice(page, text))) break;
+          if ((where = await b.locateChoice(page, text))) { chosen = text; break; }
         }
         if (where) break;
       }
       if (!where) throw new Error(`follower ${follower}, answer ${picks + 1}: none of the known choices on the bar`);
+      process.stderr.write(`  ${picks + 1}: ${chosen}\n`);
       await page.touchscreen.tap(where.x, where.y);
+      await page.waitForTimeout(500);
+      const still = await b.locateChoice(page, chosen);
+      if (still && still.y === where.y && !(await done())) {
+        throw new Error(`follower ${follower}, answer ${picks + 1}: the tap on "${chosen}" was not taken`);
+      }
       // The answer after 3 s, the gauge's flight after it.
       await page.waitForTimeout(3500);
       await sample();
@@ -134,6 +142,13 @@ function enter(name) {
     throw new Error(`follower ${follower}: no ending after 80 answers`);
   };
 
+  // Notices that can come in front of a conversation: a follower's profile card the
+  // first time it opens, the game's messages.
+  const closeNotices = async () => {
+    for (const name of ['DialogProfile', 'DialogNormal', 'DialogTmeetNotice']) {
+      if (await b.locate(page, `${name}/bg/spriteDialog/btnClose`)) await dialog(name);
+    }
+  };
   const dialog = (name, button = 'btnClose', seconds = 10) => b.tap(page, `${name}/bg/spriteDialog/${button}`, seconds);
   const backToTimeline = async () => {
     await b.tap(page, 'Header/spriteHead/spriteBack/btnBack', 10);
@@ -141,6 +156,16 @@ function enter(name) {
   };
 
   const answers = {};
+  let failure = null;
+  try {
+    await story();
+  } catch (e) {
+    // The figures up to where it stopped are still worth printing.
+    failure = e;
+    console.error(log.slice(-30).join('\n'));
+    console.error('  ' + await b.shot(page, 'story-failed').catch(() => ''));
+  }
+  async function story() {
   enter('loading, opening, profile and tutorial');
   await page.goto(server.url);
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
@@ -197,6 +222,7 @@ function enter(name) {
   await dialog('DialogTrueEnd');
   await b.waitFor(page, '@TmTimeLineScene', 10);
   await page.waitForTimeout(2000);
+  }
 
   sampling = false;
   await sampler;
@@ -214,7 +240,9 @@ function enter(name) {
   console.log(`\npeak memory through the main story: ${mb(top.js + top.wasm)} (JS ${mb(top.js)}, wasm ` +
     `${mb(top.wasm)}) during "${top.name}"; target <= 150 MB`);
   console.log(`error lines in the game's log: ${faults.length}${faults.length ? '\n' + faults.slice(0, 20).join('\n') : ''}`);
+  if (failure) console.log(`NOT through the main story: stopped in "${stage.name}": ${failure.message}`);
   await context.close();
   server.stop();
   fs.rmSync(profile, { recursive: true, force: true });
+  if (failure) process.exit(1);
 })().catch((e) => { console.error(e); process.exit(1); });
