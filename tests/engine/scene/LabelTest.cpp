@@ -7,6 +7,7 @@
 #include "SceneFixture.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/render/UnchangedFrameFilter.h"
 #include "engine/text/GlyphAtlas.h"
 
 using namespace engine;
@@ -91,13 +92,14 @@ TEST_F(LabelTest, DrawsNothingOnceScrolledOutOfItsClip) {
 }
 
 // The glyph pages keep no copy of their pixels: after the window renderer lost its
-// textures, the next frame rasterises the text again and shows it as before.
+// textures, the next frame rasterises the text again and shows it as before. Drawn as
+// the window draws, through the filter of unchanged frames.
 TEST_F(LabelTest, TextShowsAgainAfterTheRendererLostItsTextures) {
     std::string error;
-    auto owned = SdlRenderer::createOffscreen(640, 1136, error, /*keepImages=*/true);
-    ASSERT_TRUE(owned) << error;
-    SdlRenderer* renderer = owned.get();
-    director->setRenderer(std::move(owned));
+    std::unique_ptr<SdlRenderer> renderer =
+        SdlRenderer::createOffscreen(640, 1136, error, /*keepImages=*/true);
+    ASSERT_TRUE(renderer) << error;
+    director->setRenderer(std::make_unique<UnchangedFrameFilter>(*renderer));
     Scene* scene = runScene();
     Label* label = scene->addChild(Label::createWithFont("font.fnt", "炎上した"));
     label->setPosition(320, 568);
@@ -123,6 +125,7 @@ TEST_F(LabelTest, TextShowsAgainAfterTheRendererLostItsTextures) {
     const Image after = frame();
     EXPECT_EQ(after.pixels, before.pixels);
     EXPECT_EQ(Label::getGlyphAtlas()->rasterizationCount(), rasterised + 4);
+    director->reset();  // before the renderer goes
 }
 
 TEST_F(LabelTest, MissingFontDrawsNothing) {
