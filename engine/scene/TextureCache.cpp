@@ -92,9 +92,12 @@ std::shared_ptr<Texture> TextureCache::getTexture(const std::string& file) {
     if (failed_.count(file) != 0)
         return nullptr;
 
-    // A PNG whose header gives its size is decoded only when first drawn.
+    // A picture whose header gives its size is decoded only when first drawn, and keeps
+    // no pixels once uploaded; one whose header cannot be read is decoded at once below,
+    // which reports what is wrong with it.
     int width = 0, height = 0;
-    if (!full.empty() && Image::readPngSize(full, width, height)) {
+    std::string headerError;
+    if (!full.empty() && Image::readSize(full, width, height, headerError)) {
         auto texture = std::make_shared<DeferredTexture>(
             width, height, full, [full](Image& out, std::string& why) {
                 if (!Image::load(full, out, why))

@@ -21,10 +21,11 @@ class NullRenderer;
 // path (whatever relative name they use) share that texture. Texture sizes are known on
 // every back end, so sprites lay out the same headless.
 //
-// A PNG file is read only as far as its header at first: its texture is a
-// DeferredTexture of the size the header gives, whose pixels are decoded with Image::load
-// and uploaded by the first draw that rasterises it (never, in a headless run without
-// screenshots). A picture of another format is decoded and uploaded at once. With a
+// A picture file (PNG or JPEG) is read only as far as its header at first: its texture
+// is a DeferredTexture of the size the header gives, whose pixels are decoded with
+// Image::load and uploaded by the first draw that rasterises it (never, in a headless run
+// without screenshots). A file whose header cannot be read is decoded at once, which
+// reports what is wrong with it. With a
 // background decoder set, a sprite that is given a deferred texture (a screen being
 // built) has its pixels decoded on the worker thread (prefetch), so that its first draw
 // waits for less or only uploads them. Pages no screen has drawn for a while give back
