@@ -1,10 +1,16 @@
 #include "game/Common.h"
 
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
@@ -112,6 +118,19 @@ void Common::preloadSpriteCache() {
         if (!cache.isSpriteFramesWithFileLoaded(atlas) && !cache.addSpriteFramesWithFile(atlas)) {
             dataFault::report(atlas, atlas + ": the atlas cannot be loaded (the log says why)");
         }
+    }
+    // The pages the first screens need, named once for the textures of each renderer.
+    auto& textures = engine::TextureCache::getInstance();
+    static std::uint64_t namedFor = std::numeric_limits<std::uint64_t>::max();
+    if (const std::uint64_t generation = textures.refresh(); generation != namedFor) {
+        namedFor = generation;
+        std::vector<std::shared_ptr<engine::Texture>> ahead;
+        for (const std::string& name : dataFiles::decodedAheadFrames()) {
+            if (std::shared_ptr<engine::SpriteFrame> frame = cache.findSpriteFrame(name)) {
+                ahead.push_back(frame->getTexture());
+            }
+        }
+        textures.setDecodeAhead(std::move(ahead));
     }
 }
 

@@ -156,26 +156,34 @@ void TextureCache::setBackgroundDecoder(BackgroundDecoder* decoder) {
     decodeAhead();
 }
 
+void TextureCache::setDecodeAhead(std::vector<std::shared_ptr<Texture>> textures) {
+    ahead_.assign(textures.begin(), textures.end());
+    decodeAhead();
+}
+
 void TextureCache::decodeAhead() {
     if (decoder_ == nullptr)
         return;
     // What is held already: textures, and pixels decoded or being decoded.
     std::size_t held = 0;
-    std::vector<const DeferredTexture*> waiting;
     for (const std::string& key : order_) {
         auto it = textures_.find(key);
         const auto* deferred = it != textures_.end()
                                    ? dynamic_cast<const DeferredTexture*>(it->second.get())
                                    : nullptr;
-        if (deferred == nullptr)
-            continue;
-        if (deferred->isResolved() || !deferred->isWaiting()) {
+        if (deferred != nullptr && (deferred->isResolved() || !deferred->isWaiting()))
             held += pixelBytes(*deferred);
-        } else if (auto last = lastDrawn_.find(key);
-                   last == lastDrawn_.end() || last->second == 0) {
-            // Only pictures never drawn: one released for want of use waits for its draw.
+    }
+    std::vector<const DeferredTexture*> waiting;
+    for (const std::weak_ptr<Texture>& weak : ahead_) {
+        const std::shared_ptr<Texture> texture = weak.lock();
+        const auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get());
+        if (deferred == nullptr || !deferred->isWaiting())
+            continue;
+        // Only pictures never drawn: one released for want of use waits for its draw.
+        if (auto last = lastDrawn_.find(deferred->label());
+            last == lastDrawn_.end() || last->second == 0)
             waiting.push_back(deferred);
-        }
     }
     for (const DeferredTexture* texture : waiting) {
         const std::size_t bytes = pixelBytes(*texture);
@@ -241,6 +249,7 @@ void TextureCache::removeAll() {
     failed_.clear();
     lastDrawn_.clear();
     order_.clear();
+    ahead_.clear();
     ++generation_;
 }
 

@@ -74,10 +74,15 @@ class TextureCache {
     // Has texture's pixels decoded on the background decoder, if there is one and it is
     // a picture from a file not decoded or resolved yet.
     void prefetch(const Texture* texture);
-    // Hands pictures from files that were never drawn and are not decoded to the
-    // decoder, in the order they were first asked for, as long as they fit the budget
-    // together with the resident and decoded ones, so that the screens to come find them
-    // decoded. Runs when the decoder is set and after each releaseUndrawn.
+    // The pictures the screens to come are sure to show soon (the pages every main screen
+    // shares), in the order they are needed; replaces an earlier list. Only these are
+    // decoded ahead: any other picture is decoded when a screen being built refers to it
+    // (prefetch) or when it is drawn, so that no memory goes to pixels nobody may draw.
+    void setDecodeAhead(std::vector<std::shared_ptr<Texture>> textures);
+    // Hands the pictures of the decode-ahead list that were never drawn and are not
+    // decoded to the decoder, in order, as long as they fit the budget together with the
+    // resident and decoded ones. Runs when the decoder or the list is set and after each
+    // releaseUndrawn.
     void decodeAhead();
     // Once a new scene runs alone and has been drawn (the director calls it then): while
     // the pixels of the pictures from files that renderers hold exceed the budget,
@@ -113,6 +118,7 @@ class TextureCache {
     std::uint64_t sweeps_ = 0;                                  // releaseUndrawn calls
     std::unordered_map<std::string, std::uint64_t> lastDrawn_;  // by key: sweep of last use
     std::vector<std::string> order_;  // keys of pictures from files, first asked for first
+    std::vector<std::weak_ptr<Texture>> ahead_;  // setDecodeAhead
 };
 
 }  // namespace engine

@@ -283,9 +283,9 @@ TEST_F(AtlasTest, PagesNoScreenDrawsAreReleasedOverTheBudgetAndLoadedAgain) {
     textures.setResidentBudget(TextureCache::kDefaultResidentBudget);
 }
 
-// With a background decoder, pages are decoded ahead in the order they were asked for as
-// long as they fit the budget.
-TEST_F(AtlasTest, PagesAreDecodedAheadWithinTheBudget) {
+// With a background decoder, the pages named to be decoded ahead are, in their order, as
+// long as they fit the budget; the others wait for a screen that shows them.
+TEST_F(AtlasTest, NamedPagesAreDecodedAheadWithinTheBudget) {
     useSoftware(64, 64);
     prepare();
     ASSERT_TRUE(load());
@@ -295,13 +295,17 @@ TEST_F(AtlasTest, PagesAreDecodedAheadWithinTheBudget) {
     const auto page1 =
         std::dynamic_pointer_cast<DeferredTexture>(textures.findTexture("atlas/common_1.png"));
     ASSERT_TRUE(page0 && page1);
-    textures.setResidentBudget(64 * 32 * 4);  // page 0 only
     {
         BackgroundDecoder decoder;
         textures.setBackgroundDecoder(&decoder);
         decoder.waitUntilIdle();
-        EXPECT_TRUE(page0->isDecoded());
-        EXPECT_TRUE(page1->isWaiting()) << "over the budget";
+        EXPECT_TRUE(page0->isWaiting() && page1->isWaiting()) << "none named yet";
+
+        textures.setResidentBudget(64 * 32 * 4);  // one page
+        textures.setDecodeAhead({page1, page0});
+        decoder.waitUntilIdle();
+        EXPECT_TRUE(page1->isDecoded()) << "first named";
+        EXPECT_TRUE(page0->isWaiting()) << "over the budget";
         textures.setBackgroundDecoder(nullptr);
     }
     textures.setResidentBudget(TextureCache::kDefaultResidentBudget);
