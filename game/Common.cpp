@@ -119,18 +119,23 @@ void Common::preloadSpriteCache() {
             dataFault::report(atlas, atlas + ": the atlas cannot be loaded (the log says why)");
         }
     }
-    // The pages the first screens need, named once for the textures of each renderer.
+    // The pages the first screens need and those every main screen shares, named once for
+    // the textures of each renderer.
     auto& textures = engine::TextureCache::getInstance();
     static std::uint64_t namedFor = std::numeric_limits<std::uint64_t>::max();
     if (const std::uint64_t generation = textures.refresh(); generation != namedFor) {
         namedFor = generation;
-        std::vector<std::shared_ptr<engine::Texture>> ahead;
-        for (const std::string& name : dataFiles::decodedAheadFrames()) {
-            if (std::shared_ptr<engine::SpriteFrame> frame = cache.findSpriteFrame(name)) {
-                ahead.push_back(frame->getTexture());
+        const auto pagesOf = [&cache](const std::vector<std::string>& frames) {
+            std::vector<std::shared_ptr<engine::Texture>> pages;
+            for (const std::string& name : frames) {
+                if (std::shared_ptr<engine::SpriteFrame> frame = cache.findSpriteFrame(name)) {
+                    pages.push_back(frame->getTexture());
+                }
             }
-        }
-        textures.setDecodeAhead(std::move(ahead));
+            return pages;
+        };
+        textures.setKeptResident(pagesOf(dataFiles::keptResidentFrames()));
+        textures.setDecodeAhead(pagesOf(dataFiles::decodedAheadFrames()));
     }
 }
 

@@ -17,6 +17,9 @@ const std::vector<std::string>& preloadedAtlases();
 // its icons, the dialogs, and the pages the timeline, the conversations and the tabs
 // share. Their pages are decoded ahead on the worker thread.
 const std::vector<std::string>& decodedAheadFrames();
+// Of those, one frame of each page every main screen shows (the timeline, the
+// conversations, the tabs and their dialogs): their pages stay resident once drawn.
+const std::vector<std::string>& keptResidentFrames();
 // The font descriptors labels are drawn in.
 const std::vector<std::string>& fonts();
 // The particle files the opening and the credits add.

@@ -161,6 +161,10 @@ void TextureCache::setDecodeAhead(std::vector<std::shared_ptr<Texture>> textures
     decodeAhead();
 }
 
+void TextureCache::setKeptResident(std::vector<std::shared_ptr<Texture>> textures) {
+    kept_.assign(textures.begin(), textures.end());
+}
+
 void TextureCache::decodeAhead() {
     if (decoder_ == nullptr)
         return;
@@ -225,7 +229,9 @@ std::size_t TextureCache::releaseUndrawn() {
         if (!deferred->isResolved())
             continue;
         resident += pixelBytes(*deferred);
-        if (last < sweeps_)
+        const bool kept = std::any_of(kept_.begin(), kept_.end(),
+                                      [&](const auto& k) { return k.lock().get() == deferred; });
+        if (last < sweeps_ && !kept)
             unused.emplace_back(last, deferred);
     }
     std::sort(unused.begin(), unused.end(),
@@ -250,6 +256,7 @@ void TextureCache::removeAll() {
     lastDrawn_.clear();
     order_.clear();
     ahead_.clear();
+    kept_.clear();
     ++generation_;
 }
 

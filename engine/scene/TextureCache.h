@@ -79,6 +79,10 @@ class TextureCache {
     // decoded ahead: any other picture is decoded when a screen being built refers to it
     // (prefetch) or when it is drawn, so that no memory goes to pixels nobody may draw.
     void setDecodeAhead(std::vector<std::shared_ptr<Texture>> textures);
+    // The pictures releaseUndrawn never gives back (the pages every main screen shares,
+    // which would only be decoded again by the next screen); they count in the budget.
+    // Replaces an earlier list.
+    void setKeptResident(std::vector<std::shared_ptr<Texture>> textures);
     // Hands the pictures of the decode-ahead list that were never drawn and are not
     // decoded to the decoder, in order, as long as they fit the budget together with the
     // resident and decoded ones. Runs when the decoder or the list is set and after each
@@ -95,8 +99,9 @@ class TextureCache {
     // The pixel bytes of the pictures from files that renderers hold now.
     std::size_t residentBytes() const;
     // The pages every main screen shares (the timeline's, the dialogs', icons and
-    // common parts) fit; the opening's and the endings' go once they are over.
-    static constexpr std::size_t kDefaultResidentBudget = std::size_t{48} << 20;
+    // common parts, 17 MB) and a screen's own pictures fit; the opening's and the
+    // endings' go once they are over.
+    static constexpr std::size_t kDefaultResidentBudget = std::size_t{24} << 20;
     // Changes whenever the cache starts over (removeAll or a new renderer), so that
     // holders of derived data (the sprite-frame cache) know to drop it as well.
     std::uint64_t generation() const { return generation_; }
@@ -119,6 +124,7 @@ class TextureCache {
     std::unordered_map<std::string, std::uint64_t> lastDrawn_;  // by key: sweep of last use
     std::vector<std::string> order_;  // keys of pictures from files, first asked for first
     std::vector<std::weak_ptr<Texture>> ahead_;  // setDecodeAhead
+    std::vector<std::weak_ptr<Texture>> kept_;   // setKeptResident
 };
 
 }  // namespace engine

@@ -371,6 +371,11 @@ TEST(LayoutListTest, TheFramesNamingPagesToDecodeAheadAreInThePreloadedAtlases) 
         EXPECT_TRUE(atlases.insert(it->second.atlas).second)
             << name << ": a second frame of " << it->second.atlas;
     }
+    const auto& ahead = dataFiles::decodedAheadFrames();
+    for (const std::string& name : dataFiles::keptResidentFrames()) {
+        EXPECT_NE(std::find(ahead.begin(), ahead.end(), name), ahead.end())
+            << name << " is kept resident but not decoded ahead";
+    }
 }
 
 // ---- dialogs ----------------------------------------------------------------------------

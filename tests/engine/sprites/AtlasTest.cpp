@@ -279,6 +279,15 @@ TEST_F(AtlasTest, PagesNoScreenDrawsAreReleasedOverTheBudgetAndLoadedAgain) {
     textures.setResidentBudget(page1);
     screenWith("coin.png");
     EXPECT_EQ(textures.residentBytes(), page1) << "the unused page 0 went";
+
+    // A page kept resident stays, however long unused and whatever the budget.
+    textures.setResidentBudget(0);
+    textures.setKeptResident({textures.findTexture("atlas/common_0.png")});
+    screenWith("hero.png");
+    screenWith("coin.png");
+    screenWith("coin.png");
+    EXPECT_EQ(textures.residentBytes(), page0 + page1) << "page 0, unused, is kept";
+    textures.setKeptResident({});
     EXPECT_TRUE(log->errors.empty()) << log->errors.front();
     textures.setResidentBudget(TextureCache::kDefaultResidentBudget);
 }
