@@ -20,6 +20,7 @@
 #include "game/SaveKeys.h"
 #include "game/SaveRepair.h"
 #include "game/SaveTrouble.h"
+#include "game/ScenarioBook.h"
 #include "game/ScreenSwitch.h"
 #include "platform/Adfurikun.h"
 #include "platform/Config.h"
@@ -85,13 +86,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
         return true;
     }
     store().setIntegerForKey(saveKey::kTimeLineIndex, 0);
-    const engine::ValueMap book = Common::getSettings();
-    auto gauge = book.find("gauge");
+    const std::shared_ptr<const book::Book> book = scenarioBook::model();
     for (int id = 1; id <= kFollowerCount; ++id) {
         float value = 0;
-        if (gauge != book.end() && gauge->second.getType() == engine::Value::Type::Vector &&
-            gauge->second.asValueVector().size() >= static_cast<std::size_t>(id)) {
-            value = gauge->second.asValueVector()[static_cast<std::size_t>(id - 1)].asFloat();
+        if (const book::Follower* follower = book->follower(id); follower && follower->gauge) {
+            value = static_cast<float>(*follower->gauge);
         } else {
             engine::logError("main", "the book has no gauge for follower %d; starting at 0", id);
         }
@@ -156,9 +155,7 @@ void AppDelegate::setLocalNotification() {
         !store().getBoolForKey(saveKey::kNoticeOn, true)) {
         return;
     }
-    const engine::ValueMap book = Common::getSettings();
-    auto notice = book.find("notice");
-    auto ids = book.find("id");
+    const std::shared_ptr<const book::Book> book = scenarioBook::model();
     for (int id = 1; id <= kFollowerCount; ++id) {
         if (!isWaitReply(id)) {
             continue;
@@ -172,15 +169,13 @@ void AppDelegate::setLocalNotification() {
         if (hour < 8 || hour > 22) {
             continue;
         }
-        if (notice == book.end() || ids == book.end() ||
-            ids->second.getType() != engine::Value::Type::Vector ||
-            ids->second.asValueVector().size() < static_cast<std::size_t>(id)) {
+        const book::Follower* follower = book->follower(id);
+        if (!book->notice || follower == nullptr || !follower->id) {
             engine::logError("main", "the book cannot name follower %d for a notification", id);
             continue;
         }
-        const std::string handle =
-            ids->second.asValueVector()[static_cast<std::size_t>(id - 1)].asString();
-        LocalNotification::show(bookText::fillFormat(notice->second.asString(), handle), delay, id);
+        const std::string& handle = *follower->id;
+        LocalNotification::show(bookText::fillFormat(*book->notice, handle), delay, id);
         engine::logInfo("main", "%d秒後に%sから通知", delay, handle.c_str());
     }
 }

@@ -44,6 +44,7 @@ struct World {
     std::string scratch;
     std::unique_ptr<engine::NullRenderer> renderer;
     std::unique_ptr<Common> layer;
+    engine::ValueMap bookMap;  // the book's map, for the sizes of its lists
     int feedSize = -1;
 
     World() {
@@ -82,6 +83,7 @@ struct World {
         GameManager::getInstance()->currentScreenId = ScreenId::Home;
         layer = std::make_unique<Common>();
         layer->createScreenListView(0);
+        bookMap = Common::getSettings();
     }
     ~World() {
         layer.reset();
@@ -97,7 +99,7 @@ struct World {
         }
         feedSize = size;
         KeyValueStore& store = *layer->store;
-        const engine::ValueMap& book = layer->settings;
+        const engine::ValueMap& book = bookMap;
         const auto list = [&](const char* key) {
             const auto it = book.find(key);
             return it == book.end() ? nullptr : &it->second;

@@ -45,6 +45,7 @@ struct World {
     fs::path dir;
     engine::KeyValueStore* store = nullptr;
     Common* layer = nullptr;
+    engine::ValueMap book;  // the book's map, for the sizes of its lists
     int feedLength = 0;
 
     World() {
@@ -70,7 +71,8 @@ struct World {
         layer = scene->addChild(std::make_unique<Common>());
         layer->createScreenListView(0);
         director->runWithScene(std::move(scene));
-        if (layer->settings.empty()) {
+        book = Common::getSettings();
+        if (book.empty()) {
             engine::logError("bench", "no book under %s/res: build the assets first",
                              build.c_str());
         }
@@ -82,8 +84,8 @@ struct World {
     }
 
     std::size_t sizeOf(const char* key, int i = -1, int j = -1) const {
-        auto it = layer->settings.find(key);
-        const engine::Value* v = it == layer->settings.end() ? nullptr : &it->second;
+        auto it = book.find(key);
+        const engine::Value* v = it == book.end() ? nullptr : &it->second;
         if (i >= 0) {
             v = bookPaths::element(v, static_cast<std::size_t>(i));
         }

@@ -8,6 +8,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "game/BookLayout.h"
+#include "game/BookLoader.h"
 #include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/ScenarioBook.h"
@@ -31,25 +32,7 @@ std::string dot(const std::string& path, const std::string& key) {
     return path.empty() ? key : path + "." + key;
 }
 
-const char* typeWord(Type type) {
-    switch (type) {
-        case Type::Null:
-            return "nothing";
-        case Type::Bool:
-            return "a boolean";
-        case Type::Integer:
-            return "an integer";
-        case Type::Real:
-            return "a real number";
-        case Type::String:
-            return "a string";
-        case Type::Vector:
-            return "an array";
-        case Type::Map:
-            return "a dictionary";
-    }
-    return "?";
-}
+using book::typeWord;
 
 const Value* find(const ValueMap& map, const std::string& key) {
     auto it = map.find(key);
@@ -1252,17 +1235,28 @@ bool loadChecked(engine::ValueMap& out, std::string& message) {
         message = error;
         return false;
     }
+    std::string file =
+        engine::FileUtils::getInstance().fullPathForFilename(scenarioBook::kFileName);
+    if (file.empty()) {
+        file = scenarioBook::kFileName;
+    }
+    // The types first: the records every screen reads. The lint then looks at what types
+    // cannot say: references between lists, counts, formats.
+    book::Book typed;
+    if (const std::vector<book::Fault> faults = book::load(out, typed); !faults.empty()) {
+        message = file + ": " + faults.front().path + " " + faults.front().message;
+        if (faults.size() > 1) {
+            message += " (and " + std::to_string(faults.size() - 1) + " more)";
+        }
+        out.clear();
+        return false;
+    }
     Options options;
     options.design = false;
     options.layout = false;
     const auto issues = lint(out, options);
     for (const Issue& issue : issues) {
         if (issue.severity == Severity::Error) {
-            std::string file =
-                engine::FileUtils::getInstance().fullPathForFilename(scenarioBook::kFileName);
-            if (file.empty()) {
-                file = scenarioBook::kFileName;
-            }
             message = file + ": " + issue.path + ": " + issue.message;
             if (const std::size_t more = errorCount(issues) - 1; more > 0) {
                 message += " (and " + std::to_string(more) + " more)";

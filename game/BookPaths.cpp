@@ -146,44 +146,6 @@ std::size_t sizeOf(const engine::Value* v) {
                                                                        : 0;
 }
 
-const engine::Value* at(const engine::ValueMap& book, const char* list,
-                        std::initializer_list<int> indexes) {
-    const auto it = book.find(list);
-    const engine::Value* v = it == book.end() ? nullptr : &it->second;
-    for (int index : indexes) {
-        v = index < 0 ? nullptr : element(v, static_cast<std::size_t>(index));
-    }
-    return v;
-}
-
-std::string pathOf(const char* list, std::initializer_list<int> indexes) {
-    std::string path = list;
-    for (int index : indexes) {
-        path += "[" + std::to_string(index) + "]";
-    }
-    return path;
-}
-
-const engine::Value* atOrLog(const engine::ValueMap& book, const char* list,
-                             std::initializer_list<int> indexes, const char* consequence) {
-    const engine::Value* v = at(book, list, indexes);
-    if (v == nullptr) {
-        engine::logError("book", "settings.plist has no %s: %s", pathOf(list, indexes).c_str(),
-                         consequence);
-    }
-    return v;
-}
-
-const engine::Value* fieldOrLog(const engine::Value* record, const char* key, const char* list,
-                                std::initializer_list<int> indexes, const char* consequence) {
-    const engine::Value* v = member(record, key);
-    if (v == nullptr && record != nullptr) {
-        engine::logError("book", "settings.plist has no %s.%s: %s", pathOf(list, indexes).c_str(),
-                         key, consequence);
-    }
-    return v;
-}
-
 Walk walk(const engine::ValueMap& book, int follower) {
     Walk w;
     w.follower = follower;

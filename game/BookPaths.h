@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,21 +17,6 @@ namespace bookPaths {
 const engine::Value* element(const engine::Value* v, std::size_t i);
 const engine::Value* member(const engine::Value* v, const char* key);
 std::size_t sizeOf(const engine::Value* v);
-// The element of the book's list `list` under the indexes ("branch", {0, 3, 1} is
-// branch[0][3][1]), or nullptr when the list or any step is missing (a negative index
-// is missing).
-const engine::Value* at(const engine::ValueMap& book, const char* list,
-                        std::initializer_list<int> indexes);
-// "branch[0][3][1]", for messages.
-std::string pathOf(const char* list, std::initializer_list<int> indexes);
-// at(), logging the path that is missing and what could not be done because of it
-// ("settings.plist has no branch[0][3][1]: the answer cannot be delivered").
-const engine::Value* atOrLog(const engine::ValueMap& book, const char* list,
-                             std::initializer_list<int> indexes, const char* consequence);
-// member() of the record at list[indexes], logging a missing field the same way.
-const engine::Value* fieldOrLog(const engine::Value* record, const char* key, const char* list,
-                                std::initializer_list<int> indexes, const char* consequence);
-
 // The gauge follower's conversation starts at: the book's `gauge`, floored and clamped to
 // 0..100 (0 when missing or not a number).
 int startGauge(const engine::ValueMap& book, int follower);

@@ -1,22 +1,29 @@
 #include "game/BookText.h"
 
 #include "engine/base/Log.h"
-#include "game/BookPaths.h"
 
 namespace bookText {
 
-std::string followerText(const engine::ValueMap& book, const char* list, int followerId) {
-    auto it = book.find(list);
-    const engine::Value* text =
-        followerId < 1 || it == book.end()
-            ? nullptr
-            : bookPaths::element(&it->second, static_cast<std::size_t>(followerId - 1));
-    if (text == nullptr || text->getType() != engine::Value::Type::String) {
-        engine::logError("book", "the scenario book has no text %s[%d] (follower %d)", list,
+std::string followerText(const book::Book& book, FollowerText which, int followerId) {
+    struct Field {
+        const char* list;
+        std::optional<std::string> book::Follower::*text;
+    };
+    static constexpr Field kFields[] = {
+        {"name", &book::Follower::name},
+        {"id", &book::Follower::id},
+        {"profile", &book::Follower::profile},
+        {"home_profile", &book::Follower::homeProfile},
+        {"normal_end", &book::Follower::normalEnd},
+    };
+    const Field& field = kFields[static_cast<int>(which)];
+    const book::Follower* follower = book.follower(followerId);
+    if (follower == nullptr || !(follower->*field.text)) {
+        engine::logError("book", "the scenario book has no text %s[%d] (follower %d)", field.list,
                          followerId - 1, followerId);
         return "";
     }
-    return text->asString();
+    return *(follower->*field.text);
 }
 
 std::string fillFormat(const std::string& format, const std::string& value) {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Value.h"
+#include "game/Book.h"
 
 // Texts of the scenario book that carry a placeholder.
 namespace bookText {
@@ -12,8 +12,10 @@ namespace bookText {
 // directive in content stays as written instead of reading past the one argument.
 std::string fillFormat(const std::string& format, const std::string& value);
 
-// The text of follower's element of the book list `list` ("name", "profile" ...); ""
-// after a logged content error naming the element.
-std::string followerText(const engine::ValueMap& book, const char* list, int followerId);
+// A follower's texts, by the book list that holds them.
+enum class FollowerText { Name, Handle, Profile, HomeProfile, NormalEnd };
+
+// The follower's text; "" after a logged content error naming the book's element.
+std::string followerText(const book::Book& book, FollowerText which, int followerId);
 
 }  // namespace bookText

@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/base/Utf8.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
@@ -13,78 +12,16 @@
 namespace cellRules {
 namespace {
 
-using engine::Value;
-using engine::ValueMap;
-
 constexpr const char* kPastFollowerDate = "06/02";
 constexpr int kPreviewCounted = 20;  // counted characters the preview keeps at most
 
-// Where a class's record sits: a root list and the indexes into it.
-struct Place {
-    const char* list = nullptr;
-    std::vector<int> indexes;
-};
-
-Place placeOf(const std::string& entry) {
-    const int n = record::getCharaId(entry);
-    const int b = record::getBranchId(entry);
-    const int i = record::getTmeetIndex(entry);
-    switch (record::getClassId(entry)) {
-        case record::kClassTmeet:
-            return {"tmeet", {n - 1, b, i}};
-        case record::kClassMobTmeet:
-            return {"tmeet_mob", {n - bookRules::kFirstTimelineMob, i}};
-        case record::kClassBranchTmeet:
-            return {"branch_tmeet", {n - 1, i}};
-        case record::kClassPlayerReply:
-            return {"branch", {n - 1, b, i}};
-        case record::kClassSpecialTmeet:
-            return {"special_tmeet", {n - 1, b, i}};
-        case record::kClassEndTmeet:
-            return {"end_tmeet", {n - 1, i}};
-        case record::kClassEndTmeetMob:
-            return {"end_tmeet_mob", {n - 1, i}};
-        case record::kClassFirstTmeet:
-            return {"first_tmeet", {n - 1}};
-        case record::kClassDetailTmeet:
-        case record::kClassDetailMob:
-            return {"detail_tmeet", {n - 1, b, i}};
-        case record::kClassAdTmeet:
-            return {"tmeet_ad", {n - 1}};
-        default:
-            return {};
-    }
-}
-
-std::string pathText(const Place& place) {
-    std::string path = place.list;
-    for (int index : place.indexes) {
-        path += "[" + std::to_string(index) + "]";
-    }
-    return path;
-}
-
-const Value* rootList(const ValueMap& book, const char* key) {
-    auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-const Value* elementAt(const Value* list, int index) {
-    return index < 0 ? nullptr : bookPaths::element(list, static_cast<std::size_t>(index));
-}
-
-// The string element index of a root list, or "" (reported) when there is none.
-std::string listText(const ValueMap& book, const char* key, int index) {
-    const Value* v = elementAt(rootList(book, key), index);
-    if (v == nullptr) {
+// The text of a name list's element, or "" (reported) when there is none.
+std::string listText(const std::string* text, const char* key, int index) {
+    if (text == nullptr) {
         reportMissing(std::string(key) + "[" + std::to_string(index) + "]");
         return "";
     }
-    return v->asString();
-}
-
-bool has(const ValueMap& map, const char* key) {
-    return map.find(key) != map.end();
+    return *text;
 }
 
 bool isLineBreak(std::string_view ch) {
@@ -101,33 +38,26 @@ void reportMissing(const std::string& path) {
     }
 }
 
-Source lookUp(const ValueMap& book, const std::string& entry, bool talkList) {
+Source lookUp(const book::Book& book, const std::string& entry, bool talkList) {
     Source source;
     const int classId = record::getClassId(entry);
     const int n = record::getCharaId(entry);
     source.charaId = n;
 
-    const Place place = placeOf(entry);
-    if (place.list == nullptr) {
+    book::RecordRef found =
+        book.record(classId, n, record::getBranchId(entry), record::getTmeetIndex(entry));
+    if (found.path.empty()) {
         return source;  // a class without a record
     }
-    const Value* found = rootList(book, place.list);
-    for (int index : place.indexes) {
-        found = elementAt(found, index);
-    }
-    source.path = pathText(place);
+    source.tmeet = found.tmeet;
+    source.path = std::move(found.path);
     const std::string& path = source.path;
-    if (found == nullptr || found->getType() != Value::Type::Map) {
+    if (source.tmeet == nullptr) {
         reportMissing(path);
-    } else {
-        source.tmeet = found->asValueMap();
-        if (!has(source.tmeet, "tmeet")) {
-            reportMissing(path + ".tmeet");
-        }
     }
 
-    const bool hasMob = has(source.tmeet, "mob_id");
-    const int mobId = hasMob ? source.tmeet.at("mob_id").asInt() : 0;
+    const bool hasMob = source.tmeet != nullptr && source.tmeet->mobId;
+    const int mobId = hasMob ? *source.tmeet->mobId : 0;
     switch (classId) {
         case record::kClassMobTmeet:
             source.mob = true;
@@ -146,7 +76,7 @@ Source lookUp(const ValueMap& book, const std::string& entry, bool talkList) {
             source.mob = true;
             if (hasMob) {
                 source.charaId = mobId;
-            } else if (!source.tmeet.empty()) {
+            } else if (source.tmeet != nullptr) {
                 reportMissing(path + ".mob_id");
             }
             break;
@@ -173,7 +103,7 @@ std::string iconFrame(const Source& source, int classId, bool talkList, int user
     return engine::formatString("divizov_icon_%02d.png", id);
 }
 
-Names names(const ValueMap& book, const engine::KeyValueStore& store, const Source& source,
+Names names(const book::Book& book, const engine::KeyValueStore& store, const Source& source,
             bool talkList) {
     const int id = source.charaId;
     if (!talkList && id == 0) {
@@ -181,9 +111,13 @@ Names names(const ValueMap& book, const engine::KeyValueStore& store, const Sour
                 "@" + store.getStringForKey(saveKey::kUserId, "homu_homu")};
     }
     if (!talkList && source.mob) {
-        return {listText(book, "name_mob", id - 1), listText(book, "id_mob", id - 1)};
+        return {listText(book.mobName(id), "name_mob", id - 1),
+                listText(book.mobHandle(id), "id_mob", id - 1)};
     }
-    return {listText(book, "name", id - 1), listText(book, "id", id - 1)};
+    const book::Follower* follower = book.follower(id);
+    return {listText(follower != nullptr && follower->name ? &*follower->name : nullptr, "name",
+                     id - 1),
+            listText(follower != nullptr && follower->id ? &*follower->id : nullptr, "id", id - 1)};
 }
 
 std::string dateText(const std::string& entry, const Source& source) {
@@ -196,9 +130,9 @@ std::string dateText(const std::string& entry, const Source& source) {
 Flags flags(int classId, const Source& source, bool talkList) {
     Flags f;
     f.talk = classId == record::kClassFirstTmeet || talkList;
-    f.detail = has(source.tmeet, "detail_id");
+    f.detail = source.tmeet != nullptr && source.tmeet->detailId;
     f.promotional = classId == record::kClassAdTmeet;
-    f.hasPicture = has(source.tmeet, "image") && !talkList;
+    f.hasPicture = source.tmeet != nullptr && source.tmeet->image && !talkList;
     f.iconButton = !source.mob && !f.promotional;
     f.pressHighlight = classId != record::kClassMobTmeet;
     return f;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/Geometry.h"
-#include "engine/base/Value.h"
+#include "game/Book.h"
 
 namespace engine {
 class KeyValueStore;
@@ -15,8 +15,8 @@ class KeyValueStore;
 // and as whom, the icon, name, handle and date it shows, which taps it takes, which
 // letters of its text are links and the conversation list's preview of that text.
 //
-// A record, text or name missing from the book is a content error: it is logged once
-// per book path (tag "cell") and the cell shows nothing in its place.
+// A record or name missing from the book is a content error: it is logged once per book
+// path (tag "cell") and the cell shows nothing in its place.
 namespace cellRules {
 
 inline constexpr engine::Color3B kGrey{140, 140, 140};
@@ -28,10 +28,10 @@ inline constexpr const char* kBadgeMarkFrame = "batch_bikkurimark.png";
 
 // What a packed record shows.
 struct Source {
-    engine::ValueMap tmeet;  // a copy of the book's record; empty when there is none
-    int charaId = 0;         // the account shown: 0 the player, a follower or a mob id
-    bool mob = false;        // drawn as a mob: mob icon, name and handle, no profile tap
-    std::string path;        // the record's book path ("tmeet[2][0][5]"); "" for no record
+    const book::Tmeet* tmeet = nullptr;  // the book's record (the book outlives the cell)
+    int charaId = 0;                     // the account shown: 0 the player, a follower or a mob id
+    bool mob = false;  // drawn as a mob: mob icon, name and handle, no profile tap
+    std::string path;  // the record's book path ("tmeet[2][0][5]"); "" for no record
 };
 
 // Logs that the book has no path ("tmeet_ad[0].url"), once per path.
@@ -45,7 +45,7 @@ void reportMissing(const std::string& path);
 //   7 first_tmeet[n-1]          8 detail_tmeet[n-1][b][i]
 //   9 detail_tmeet[n-1][b][i], shown as its mob_id        10 tmeet_ad[n-1]
 // Any other class has no record. talkList: the cell is for the conversation list.
-Source lookUp(const engine::ValueMap& book, const std::string& entry, bool talkList);
+Source lookUp(const book::Book& book, const std::string& entry, bool talkList);
 
 // The sprite frame of the cell's icon.
 std::string iconFrame(const Source& source, int classId, bool talkList, int userIcon);
@@ -56,7 +56,7 @@ struct Names {
 };
 // The name and handle shown: the book's for followers and mobs (handles as stored), the
 // save store's for the player (handle with "@").
-Names names(const engine::ValueMap& book, const engine::KeyValueStore& store, const Source& source,
+Names names(const book::Book& book, const engine::KeyValueStore& store, const Source& source,
             bool talkList);
 
 // The record's date prefix; "06/02" for every non-mob cell of follower 7.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/Actions.h"
@@ -33,11 +34,16 @@ constexpr int kTimelinePostTicks = 30;
 }  // namespace
 
 Common::Common() {
-    settings = getSettings();
+    book = scenarioBook::model();
     store = &engine::KeyValueStore::getInstance();
     preloadSpriteCache();
     engine::NotificationCenter::getInstance().addObserver(
         this, "movie_show", [this](const engine::Value&) { callbackMovieFinished(); });
+    // A release raises the header's back badge and the footer's timeline badge.
+    observeReleases([this](const gameEvents::Release&) {
+        updateHeader();
+        updateFooterBadge(true);
+    });
     Adfurikun::ADFMovieReward::setDelegate(platform::Config::get().videoAppId, this);
 
     const int screen = GameManager::getInstance()->currentScreenId;
@@ -70,6 +76,18 @@ void Common::setContentSize(engine::Size size) {
 
 bool Common::init() {
     return true;
+}
+
+void Common::observeAnswers(std::function<void(const gameEvents::Answer&)> handler) {
+    gameEvents::onAnswer(this, whileShown(std::move(handler)));
+}
+
+void Common::observePosts(std::function<void(const gameEvents::Post&)> handler) {
+    gameEvents::onPost(this, whileShown(std::move(handler)));
+}
+
+void Common::observeReleases(std::function<void(const gameEvents::Release&)> handler) {
+    gameEvents::onRelease(this, whileShown(std::move(handler)));
 }
 
 bool Common::isShownScreen() const {

@@ -4,12 +4,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
+#include "game/Book.h"
+#include "game/GameEvents.h"
 #include "platform/Adfurikun.h"
 
 namespace engine {
@@ -127,10 +130,14 @@ class Common : public engine::Layer,
     int getReplyNumber(int followerId) const;
     // The tmeet group the timeline draws the follower's ordinary tmeets from; -99: none.
     int getCurrentTmeetIndex(int followerId) const;
-    // Delivers follower's answer (the reply countdown ran out).
+    // Delivers follower's answer (the reply countdown ran out) and announces it
+    // (gameEvents::Answer); the screens showing it refresh, then the header and footer.
     void addReplyTmeet(int followerId);
     // Undoes the last exchange and offers the same choices again (after a video).
     void retryFollowerReply(int followerId);
+    // The row of one reply line in this screen's conversation: a timeline cell, or the
+    // mail screen's bubble.
+    virtual std::unique_ptr<TlLayout> conversationRow(const std::string& entry);
     // Restarts the conversation from the follower's first message.
     void retryFollower(int followerId);
 
@@ -138,10 +145,15 @@ class Common : public engine::Layer,
     // The disabled bar, while the player must wait.
     void createReplyBar();
     // The live bar offering choice set `set` (its records copied).
-    void createReplyBar(int set, engine::ValueVector choices);
+    void createReplyBar(int set, const book::ChoiceSet& choices);
+    // The live bar for the choice set that follows the follower's answer replyId, or the
+    // disabled bar (logged) when the book has no such set.
+    void offerChoicesAfter(int followerId, int replyId);
     // The reply choices are open (slid up above the bar).
     bool isChoicePanelOpen() const;
-    // The release chain for the current follower after a reply from choice set `set`.
+    // The release chain for the current follower after a reply from choice set `set`; a
+    // release is announced (gameEvents::Release), and the header and footer badges of the
+    // screen on show follow it.
     void followerRelease(int set);
     // Releases the follower's mobs and posts its release group.
     void mobFollowerRelease(int followerId);
@@ -189,6 +201,9 @@ class Common : public engine::Layer,
     // view's inner container and the list content height, so call it for the rows of
     // that list in list order. The caller appends the row.
     std::unique_ptr<TlLayout> getMailCell(std::string entry);
+    // Appends the grey last row of a cleared mail conversation (no more mail to this
+    // follower) to the list view, growing the list content height and inner container.
+    void appendMailClosingRow();
 
     // ---- rewarded video (CommonVideo.cpp) ---------------------------------------------
     // Offers the video in the header when one is ready (headerVideoKind set beforehand).
@@ -209,7 +224,8 @@ class Common : public engine::Layer,
     void createMovieRetryDialog();
 
     // ---- timeline feed (CommonTimeline.cpp) -----------------------------------------
-    // The automatic post of the post timer (or none) and the first-tmeet re-post.
+    // The automatic post of the post timer (or none), announced (gameEvents::Post), and
+    // the first-tmeet re-post.
     void addTimeLineTmeet();
     void addThroughTmeet();
     // Rebuilds the timeline list (tag 2000) from the stored entries.
@@ -284,7 +300,7 @@ class Common : public engine::Layer,
     int getUserIcon() const;
     // The store's page of the application for a review; "" after an error saying what is
     // missing.
-    static std::string getReviewPageUrl(const engine::ValueMap& book);
+    static std::string getReviewPageUrl(const book::Book& book);
 
     // ---- endings (CommonEnding.cpp) -------------------------------------------------
     // Leaves an ending or the credits for the screen they were entered from (GameManager's
@@ -301,7 +317,8 @@ class Common : public engine::Layer,
     // ---- fields ----------------------------------------------------------------------
     engine::Node* screenRoot = nullptr;  // root of the screen's layout file
     engine::KeyValueStore* store = nullptr;
-    engine::ValueMap settings;  // this layer's copy of the scenario book
+    // The scenario book as typed records, shared by every layer (never null).
+    std::shared_ptr<const book::Book> book;
     engine::ui::ListView* listView = nullptr;
     float listViewHeight = 0;
     float listContentHeight = 0;
@@ -326,6 +343,15 @@ class Common : public engine::Layer,
     std::shared_ptr<engine::TouchListener> touchListener;
 
   protected:
+    // Observers of the game's announcements that run only while this layer is the screen
+    // on show (the incoming one during a transition); they go with the layer.
+    void observeAnswers(std::function<void(const gameEvents::Answer&)> handler);
+    void observePosts(std::function<void(const gameEvents::Post&)> handler);
+    void observeReleases(std::function<void(const gameEvents::Release&)> handler);
+    // What the open conversation of a screen shows of an answer: its row appended, then
+    // the game over after a block's answer or the choices that follow.
+    void showAnswer(const gameEvents::Answer& answer);
+
     // A dialog being built from its layout file: the root (pinned to the window), the
     // file's animation, and the panel "spriteDialog" inside "bg", to which the builder
     // adds its content before showDialog. Empty when the file or a node is missing.
@@ -353,6 +379,17 @@ class Common : public engine::Layer,
                          std::function<void()> handler);
     // "btnClose" of the panel: effect 22, then hideDialog on the root.
     void onCloseButton(const DialogParts& parts);
+
+  private:
+    // handler, called only while this layer is the screen on show.
+    template <class Event>
+    std::function<void(const Event&)> whileShown(std::function<void(const Event&)> handler) {
+        return [this, handler = std::move(handler)](const Event& event) {
+            if (isShownScreen()) {
+                handler(event);
+            }
+        };
+    }
 };
 
 // Builds the scene of screen layer T: the layer is constructed, then initialised; when

@@ -160,7 +160,7 @@ void openPictureViewer(Common& layer, const std::string& file, float cellScale) 
 std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
     const bool talkList = GameManager::getInstance()->currentScreenId == ScreenId::Talk;
     const int classId = record::getClassId(entry);
-    const cellRules::Source source = cellRules::lookUp(settings, entry, talkList);
+    const cellRules::Source source = cellRules::lookUp(*book, entry, talkList);
     const cellRules::Flags flags = cellRules::flags(classId, source, talkList);
     const int charaId = source.charaId;
     const float W = engine::Director::getInstance()->getWinSize().width;
@@ -185,8 +185,7 @@ std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
     // Retweet banner; R shifts everything under it.
     engine::Sprite* banner = nullptr;
     float R = 0;
-    const auto retweet = source.tmeet.find("rt_tmeet");
-    if (retweet != source.tmeet.end() && retweet->second.asBool()) {
+    if (source.tmeet != nullptr && source.tmeet->retweet) {
         auto sprite = engine::Sprite::createWithSpriteFrameName("rt.png");
         auto label = greyLabel(kRetweetBanner, 22);
         label->setPosition(45, -7);
@@ -234,7 +233,7 @@ std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
     engine::Label* handle = nullptr;
     engine::Label* date = nullptr;
     if (!flags.promotional) {
-        const cellRules::Names shown = cellRules::names(settings, *store, source, talkList);
+        const cellRules::Names shown = cellRules::names(*book, *store, source, talkList);
         auto nameLabel = createWithFont(shown.name, kBoldFont, 24);
         nameLabel->setAnchorPoint({0, 0});
         setLabelHeight(nameLabel.get(), 24);
@@ -246,8 +245,7 @@ std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
         date = cell->addChild(std::move(dateLabel), kZContent, "date");
     }
 
-    const auto body = source.tmeet.find("tmeet");
-    std::string text = body != source.tmeet.end() ? body->second.asString() : "";
+    std::string text = source.tmeet != nullptr ? source.tmeet->text : "";
     text = strReplace(text, "[ID]", store->getStringForKey(saveKey::kUserId, "homu_homu"));
     text = strReplace(text, "[NAME]", store->getStringForKey(saveKey::kUserName, "zoz"));
     const cellRules::TextScan scan = cellRules::scanText(text);
@@ -276,7 +274,7 @@ std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
     float pictureScale = 1;
     if (flags.hasPicture) {
         cell->hasPicture = true;
-        const std::string file = "jpg/" + source.tmeet.at("image").asString();
+        const std::string file = "jpg/" + *source.tmeet->image;
         auto button = engine::ui::Button::create(file, file, file);
         const float width = button->getContentSize().width;
         if (width <= 0) {
@@ -320,12 +318,18 @@ std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
         if (auto node = engine::LayoutLoader::createNode("res/TmRtFav.csb")) {
             counts = cell->addChild(std::move(node), kZContent);
             counts->setAnchorPoint({0.5f, 0});
-            const std::pair<const char*, float> numbers[] = {{"rt", 160}, {"fav", 262}};
-            for (const auto& [key, x] : numbers) {
-                if (auto count = source.tmeet.find(key); count != source.tmeet.end()) {
-                    auto label = greyLabel(std::to_string(count->second.asInt()), 20);
-                    label->setPosition(x, 0);
-                    counts->addChild(std::move(label), kZContent, key);
+            struct Count {
+                const char* name;
+                std::optional<int> book::Tmeet::*value;
+                float x;
+            };
+            static constexpr Count kCounts[] = {{"rt", &book::Tmeet::rt, 160},
+                                                {"fav", &book::Tmeet::fav, 262}};
+            for (const Count& c : kCounts) {
+                if (source.tmeet != nullptr && source.tmeet->*c.value) {
+                    auto label = greyLabel(std::to_string(*(source.tmeet->*c.value)), 20);
+                    label->setPosition(c.x, 0);
+                    counts->addChild(std::move(label), kZContent, c.name);
                 }
             }
         }
@@ -343,8 +347,7 @@ std::unique_ptr<TlLayout> Common::getTimeLineCell(std::string entry) {
     highlight->setAnchorPoint({0.5f, 0});
     std::string url;
     if (flags.promotional) {
-        const auto link = source.tmeet.find("url");
-        url = link != source.tmeet.end() ? link->second.asString() : "";
+        url = source.tmeet != nullptr ? source.tmeet->url.value_or("") : "";
     }
     highlight->addTouchEventListener([this, entry, charaId, flags, url, path = source.path](
                                          Widget* sender, TouchEventType type) {

@@ -331,22 +331,18 @@ void Common::createProfileDialog(int followerId) {
     portrait->setPosition(size.width * 0.5f, size.height - 70);
     panel->addChild(std::move(portrait));
 
-    const auto profiles = settings.find("profile");
-    const engine::ValueVector empty;
-    const engine::ValueVector& list =
-        profiles != settings.end() ? profiles->second.asValueVector() : empty;
-    if (followerId >= 1 && static_cast<std::size_t>(followerId) <= list.size()) {
-        auto text =
-            createWithFont(list[static_cast<std::size_t>(followerId - 1)].asString(), kFont, 20);
+    const book::Follower* follower = book->follower(followerId);
+    if (follower != nullptr && follower->profile) {
+        auto text = createWithFont(*follower->profile, kFont, 20);
         text->setHorizontalAlignment(engine::TextHAlign::Center);
         text->setAnchorPoint({0.5f, 0.5f});
         text->setPosition(size.width * 0.5f, size.height * 0.5f - 155);
         panel->addChild(std::move(text));
     } else {
         engine::logError(kTag,
-                         "the book's \"profile\" has %zu entries, none for follower %d; the "
-                         "profile card shows no text",
-                         list.size(), followerId);
+                         "the book's \"profile\" has no text profile[%d], none for follower %d; "
+                         "the profile card shows no text",
+                         followerId - 1, followerId);
     }
 
     engine::Node* root = parts.root.get();

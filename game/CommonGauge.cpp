@@ -133,7 +133,7 @@ void Common::updateFireGagueAnimation(float) {
 }
 
 bool Common::isLumora(const std::string& entry) const {
-    return exchange::isLumora(*store, settings, entry);
+    return exchange::isLumora(*store, *book, entry);
 }
 
 bool Common::isBlocked(int followerId) const {

@@ -11,7 +11,6 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/BookPaths.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
@@ -209,16 +208,13 @@ void Common::createHeader() {
     if (look->share) {
         onButton(kHeaderFile, share, "btnShare", [this] {
             Sounds::playSE(kSeShare);
-            const auto book = settings.find("share");
-            const engine::Value* text =
-                book != settings.end() ? bookPaths::member(&book->second, "base") : nullptr;
-            if (text == nullptr || text->getType() != engine::Value::Type::String) {
+            if (!book->shareBase) {
                 engine::logError(kTag,
                                  "content error: the scenario book has no text under "
                                  "\"share\"/\"base\"; nothing is shared");
                 return;
             }
-            ext::AppShare::showShareDialog(text->asString(), kShareTarget, kShareImage);
+            ext::AppShare::showShareDialog(*book->shareBase, kShareTarget, kShareImage);
         });
     }
 }

@@ -13,7 +13,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/BookText.h"
 #include "game/CellRules.h"
 #include "game/Common.h"
@@ -36,20 +35,14 @@ constexpr float kTextX = 20;
 constexpr float kTextWidth = 620;  // on screen, whatever the label's scale
 constexpr float kNoPostsHeight = 120;
 
-const engine::Value* bookValue(const engine::ValueMap& book, const char* key) {
-    const auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-std::string blockText(const engine::ValueMap& book, const std::string& name) {
-    const engine::Value* text = bookPaths::member(bookValue(book, "other_text"), "block_home");
-    if (text == nullptr) {
+std::string blockText(const book::Book& book, const std::string& name) {
+    if (!book.blockHome) {
         engine::logError("book",
                          "settings.plist has no other_text.block_home: the home page of "
                          "a blocking follower shows no text");
         return "";
     }
-    return bookText::fillFormat(text->asString(), name);
+    return bookText::fillFormat(*book.blockHome, name);
 }
 
 std::unique_ptr<engine::ui::Layout> whitePanel(engine::Size size) {
@@ -124,7 +117,7 @@ void Common::reloadHomePage() {
     flamingEnd->setAnchorPoint({0, 1});
     flamingEnd->setPosition(normalEnd->getPositionX() + 10, top - 15);
 
-    const std::string nameText = bookText::followerText(settings, "name", f);
+    const std::string nameText = bookText::followerText(*book, bookText::FollowerText::Name, f);
     auto* name = profile->addChild(createWithFont(nameText, kBoldFont, 30), 0, "name");
     name->setAlignment(engine::TextHAlign::Left, engine::TextVAlign::Bottom);
     name->setAnchorPoint({0, 0});
@@ -141,7 +134,8 @@ void Common::reloadHomePage() {
     }
 
     auto* account = profile->addChild(
-        createWithFont(bookText::followerText(settings, "id", f), kFont, 22), 0, "id");
+        createWithFont(bookText::followerText(*book, bookText::FollowerText::Handle, f), kFont, 22),
+        0, "id");
     account->setAnchorPoint({0, 1});
     account->setPosition(kTextX, name->getPositionY() - 10);
     account->setLineHeight(static_cast<float>(getLineHeight(23)));
@@ -152,9 +146,10 @@ void Common::reloadHomePage() {
     const bool blocked = store->getBoolForKey(saveKey::followerBlock(f), false);
     const bool listsPosts =
         !blocked && !store->getBoolForKey(saveKey::followerFireNow(f), false) && f != kMailFollower;
-    auto text = createWithFont(blocked ? blockText(settings, nameText)
-                                       : bookText::followerText(settings, "home_profile", f),
-                               kFont, 24);
+    auto text = createWithFont(
+        blocked ? blockText(*book, nameText)
+                : bookText::followerText(*book, bookText::FollowerText::HomeProfile, f),
+        kFont, 24);
     text->setMaxLineWidth(kTextWidth / text->getScale());
     text->setAnchorPoint({0, 1});
     // The same line height with posts or without, so that the text always ends above
@@ -212,7 +207,7 @@ void Common::sortHomeList() {
     }
     const int f = GameManager::getInstance()->currentFollowerId;
     std::vector<std::unique_ptr<TlLayout>> cells;
-    for (std::string& entry : homeRules::homeEntries(*store, settings, f)) {
+    for (std::string& entry : homeRules::homeEntries(*store, *book, f)) {
         if (std::unique_ptr<TlLayout> cell = getTimeLineCell(std::move(entry))) {
             cells.push_back(std::move(cell));
         }

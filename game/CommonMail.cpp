@@ -1,5 +1,6 @@
 // The mail bubble: one reply line of the mail conversation as a chat row, the
-// follower's mails on the left under its icon, the player's on the right in blue.
+// follower's mails on the left under its icon, the player's on the right in blue, and
+// the row that closes a cleared conversation.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -13,7 +14,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/CellRules.h"
 #include "game/Common.h"
@@ -33,6 +33,8 @@ using engine::ui::Widget;
 constexpr const char* kFont = "res/font.fnt";
 constexpr const char* kWhite = "res/white.png";
 constexpr const char* kNotSent = "送信されませんでした";
+constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
+constexpr float kClosingRowHeight = 70;
 constexpr int kMailFollower = bookRules::kMailFollower;
 constexpr float kBodyWidth = 350;  // on screen, whatever the label's scale
 constexpr float kBubbleRadius = 15;
@@ -40,38 +42,21 @@ constexpr float kHomeMoveIn = 0.3f;
 constexpr Color4F kFollowerBubble{229 / 255.0f, 229 / 255.0f, 229 / 255.0f, 1};
 constexpr Color4F kPlayerBubble{61 / 255.0f, 148 / 255.0f, 241 / 255.0f, 1};
 
-const engine::Value* bookList(const engine::ValueMap& book, const char* key) {
-    const auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-const engine::Value* at(const engine::Value* list, int index) {
-    return index < 0 ? nullptr : bookPaths::element(list, static_cast<std::size_t>(index));
-}
-
 // The text of the line's book record; "" (logged with the book path) when the record
 // or its text is missing or the class is not one of the mail conversation.
-std::string recordText(const engine::ValueMap& book, int classId, int chara, int branch,
-                       int index) {
-    const engine::Value* entry = nullptr;
-    char path[64];
-    if (classId == record::kClassBranchTmeet) {
-        entry = at(at(bookList(book, "branch_tmeet"), chara - 1), index);
-        std::snprintf(path, sizeof path, "branch_tmeet[%d][%d]", chara - 1, index);
-    } else if (classId == record::kClassPlayerReply) {
-        entry = at(at(at(bookList(book, "branch"), chara - 1), branch), index);
-        std::snprintf(path, sizeof path, "branch[%d][%d][%d]", chara - 1, branch, index);
-    } else {
+std::string recordText(const book::Book& book, int classId, int chara, int branch, int index) {
+    if (classId != record::kClassBranchTmeet && classId != record::kClassPlayerReply) {
         engine::logError("mail", "a reply line of class %d has no mail text; its bubble is empty",
                          classId);
         return "";
     }
-    const engine::Value* text = bookPaths::member(entry, "tmeet");
-    if (text == nullptr) {
-        engine::logError("book", "settings.plist has no %s.tmeet: the mail bubble is empty", path);
+    const book::RecordRef found = book.record(classId, chara, branch, index);
+    if (found.tmeet == nullptr) {
+        engine::logError("book", "settings.plist has no %s.tmeet: the mail bubble is empty",
+                         found.path.c_str());
         return "";
     }
-    return text->asString();
+    return found.tmeet->text;
 }
 
 }  // namespace
@@ -95,7 +80,7 @@ std::unique_ptr<TlLayout> Common::getMailCell(std::string entry) {
             speaker = 0;
         }
     }
-    std::string text = recordText(settings, classId, chara, branch, index);
+    std::string text = recordText(*book, classId, chara, branch, index);
     text = strReplace(text, "[ID]", store->getStringForKey(saveKey::kUserId, "homu_homu"));
     text = strReplace(text, "[NAME]", store->getStringForKey(saveKey::kUserName, "zoz"));
 
@@ -219,4 +204,28 @@ std::unique_ptr<TlLayout> Common::getMailCell(std::string entry) {
     row->postSeconds = record::getTmeetPostSec(entry);
     row->cellHeight = height;
     return row;
+}
+
+void Common::appendMailClosingRow() {
+    if (listView == nullptr) {
+        return;
+    }
+    std::unique_ptr<TlLayout> row = TlLayout::create();
+    if (!row) {
+        return;
+    }
+    const float W = engine::Director::getInstance()->getWinSize().width;
+    row->setContentSize({W, kClosingRowHeight});
+    row->setAnchorPoint({0.5f, 1});
+    row->cellHeight = kClosingRowHeight;
+    auto label = createWithFont(kNoMoreMail, kFont, 22);
+    label->setAlignment(engine::TextHAlign::Left);
+    label->setAnchorPoint({0, 0});
+    label->setPosition(10, 5);
+    label->setColor(cellRules::kGrey);
+    setLabelHeight(label.get(), 22);
+    row->addChild(std::move(label), 0, "closing");
+    listView->pushBackCustomItem(std::move(row));
+    listContentHeight += kClosingRowHeight;
+    listView->setInnerContainerSize({listView->getInnerContainerSize().width, listContentHeight});
 }

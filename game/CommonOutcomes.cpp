@@ -9,7 +9,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
-#include "game/BookPaths.h"
 #include "game/BookText.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
@@ -40,24 +39,21 @@ bool isChainFollower(int followerId) {
     return followerId >= 1 && followerId <= 5;
 }
 
-const engine::Value* bookValue(const engine::ValueMap& book, const char* key) {
-    auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-std::string gameOverText(const engine::ValueMap& book, int kind) {
-    char key[32];
-    std::snprintf(key, sizeof key, "game_over%02d", kind);
-    const engine::Value* text = bookPaths::member(bookValue(book, "dialog"), key);
-    if (text == nullptr) {
-        engine::logError("book", "dialog.%s is missing: the game-over dialog shows no text", key);
+std::string gameOverText(const book::Book& book, int kind) {
+    const std::optional<std::string>* text =
+        kind >= 0 && static_cast<std::size_t>(kind) < book.dialogs.gameOver.size()
+            ? &book.dialogs.gameOver[static_cast<std::size_t>(kind)]
+            : nullptr;
+    if (text == nullptr || !*text) {
+        engine::logError(
+            "book", "dialog.game_over%02d is missing: the game-over dialog shows no text", kind);
         return "";
     }
     if (kind != 2) {
-        return text->asString();
+        return **text;
     }
-    return bookText::fillFormat(text->asString(),
-                                bookText::followerText(book, "name", currentFollower()));
+    return bookText::fillFormat(
+        **text, bookText::followerText(book, bookText::FollowerText::Name, currentFollower()));
 }
 
 // The conversation screen built anew (an outcome dialog closed on it).
@@ -75,7 +71,7 @@ void Common::createGameOverDialog(int kind) {
         return;
     }
     const engine::Size panel = parts.panel->getContentSize();
-    auto label = createWithFont(gameOverText(settings, kind), kFont, 23);
+    auto label = createWithFont(gameOverText(*book, kind), kFont, 23);
     label->setHorizontalAlignment(engine::TextHAlign::Center);
     label->setAnchorPoint({0.5f, 0.5f});
     label->setPosition(panel.width * 0.5f, panel.height * 0.5f - 5);
@@ -100,7 +96,8 @@ void Common::createNormalEndDialog(int followerId, bool retryAllowed) {
     const engine::Size panel = parts.panel->getContentSize();
     const std::string userName = store->getStringForKey(saveKey::kUserName, "zoz");
     auto label = createWithFont(
-        strReplace(bookText::followerText(settings, "normal_end", followerId), "[NAME]", userName),
+        strReplace(bookText::followerText(*book, bookText::FollowerText::NormalEnd, followerId),
+                   "[NAME]", userName),
         kFont, 20);
     label->setMaxLineWidth((panel.width - 50) / label->getScale());
     label->setAnchorPoint({0, 1});
@@ -223,7 +220,7 @@ void Common::createTrueEndDialog() {
     Node* root = parts.root.get();
     onButton(parts.file, parts.panel, "btnReview", [this, root] {
         Sounds::playSE(kSeTap);
-        const std::string url = getReviewPageUrl(settings);
+        const std::string url = getReviewPageUrl(*book);
         if (!url.empty()) {
             OpenUrl::show(url);
         }

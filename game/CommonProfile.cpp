@@ -18,7 +18,6 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Scale9Sprite.h"
 #include "engine/ui/Widget.h"
-#include "game/BookPaths.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
@@ -150,11 +149,8 @@ int Common::getUserIcon() const {
     return icon;
 }
 
-std::string Common::getReviewPageUrl(const engine::ValueMap& book) {
-    const auto app = book.find("app");
-    const engine::Value* package =
-        bookPaths::member(app != book.end() ? &app->second : nullptr, "PACKAGE_NAME");
-    const std::string name = package != nullptr ? package->asString() : "";
+std::string Common::getReviewPageUrl(const book::Book& book) {
+    const std::string name = book.packageName.value_or("");
     const std::string& host = platform::Config::get().storeWebHost;
     if (name.empty()) {
         engine::logError("book", "app.PACKAGE_NAME is missing: the review button opens nothing");

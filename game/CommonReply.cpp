@@ -6,7 +6,7 @@
 #include "engine/scene/Director.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
+#include "game/BookRules.h"
 #include "game/Calendar.h"
 #include "game/Common.h"
 #include "game/ConversationRules.h"
@@ -21,23 +21,6 @@ namespace {
 constexpr float kBlockDialogDelay = 3.0f;
 constexpr float kRestartFade = 1.0f;
 constexpr int kGameOverBlocked = 0;
-
-// Offers the choice set that follows follower f's answer branch_tmeet[f-1][r].
-void offerChoicesAfter(Common& layer, int f, int r) {
-    const char* noBar = "no choices are offered after it";
-    const engine::Value* answer =
-        bookPaths::atOrLog(layer.settings, "branch_tmeet", {f - 1, r}, noBar);
-    const engine::Value* next =
-        bookPaths::fieldOrLog(answer, "branch_id", "branch_tmeet", {f - 1, r}, noBar);
-    if (next == nullptr) {
-        return;
-    }
-    const int set = next->asInt();
-    if (const engine::Value* choices =
-            bookPaths::atOrLog(layer.settings, "branch", {f - 1, set}, noBar)) {
-        layer.createReplyBar(set, choices->asValueVector());
-    }
-}
 
 long long now() {
     return engine::Clock::get().unixSeconds();
@@ -60,62 +43,60 @@ int Common::getCurrentTmeetIndex(int followerId) const {
 void Common::addReplyTmeet(int followerId) {
     const int f = followerId;
     const exchange::Answer answer =
-        exchange::deliverAnswer(*store, settings, f, calendar::getDateString(), now());
+        exchange::deliverAnswer(*store, *book, f, calendar::getDateString(), now());
     if (!answer.delivered) {
         return;
     }
-    const std::string& line = answer.line;
-
-    const int screen = currentScreen();
-    if (screen == ScreenId::TimeLine) {
-        reloadTimeLine();
-    } else if (screen == ScreenId::Talk) {
-        reloadTalkList();
-    } else if ((screen == ScreenId::Reply || screen == ScreenId::Mail) &&
-               f != GameManager::getInstance()->currentFollowerId) {
-        store->setBoolForKey(saveKey::kHeaderBackBadge, true);
-        store->flush();
-    } else if (screen == ScreenId::Reply || screen == ScreenId::Mail) {
-        if (listView != nullptr) {
-            listView->pushBackCustomItem(screen == ScreenId::Reply ? getTimeLineCell(line)
-                                                                   : getMailCell(line));
-            listView->jumpToBottom();
-        }
-        if (answer.blocks) {
-            scheduleOnce(
-                [this](float) {
-                    removeChildByTag(nodeTag::kTouchBlocker);
-                    createGameOverDialog(kGameOverBlocked);
-                },
-                kBlockDialogDelay, "blockGameOver");
-        } else if (answer.offersChoices) {
-            offerChoicesAfter(*this, f, answer.replyId);
-        }
-    }
-    if (f == 6 && screen != ScreenId::Mail) {
+    if (f == bookRules::kMailFollower) {
+        // The mail screen lowers it again when it shows the answer.
         store->setBoolForKey(saveKey::kMailNoticeBadge, true);
-        store->flush();
     }
+    gameEvents::announce(
+        gameEvents::Answer{f, answer.line, answer.replyId, answer.blocks, answer.offersChoices});
+    store->flush();
+    // Last, as the screens may have raised a badge for it.
     updateHeader();
     updateFooterBadge(true);
 }
 
+std::unique_ptr<TlLayout> Common::conversationRow(const std::string& entry) {
+    return getTimeLineCell(entry);
+}
+
+void Common::showAnswer(const gameEvents::Answer& answer) {
+    if (listView != nullptr) {
+        if (std::unique_ptr<TlLayout> row = conversationRow(answer.line)) {
+            listView->pushBackCustomItem(std::move(row));
+        }
+        listView->jumpToBottom();
+    }
+    if (answer.blocks) {
+        scheduleOnce(
+            [this](float) {
+                removeChildByTag(nodeTag::kTouchBlocker);
+                createGameOverDialog(kGameOverBlocked);
+            },
+            kBlockDialogDelay, "blockGameOver");
+    } else if (answer.offersChoices) {
+        offerChoicesAfter(answer.follower, answer.replyId);
+    }
+}
+
 void Common::retryFollowerReply(int followerId) {
     const int f = followerId;
-    const exchange::Undo undo = exchange::undoLastExchange(*store, settings, f);
+    const exchange::Undo undo = exchange::undoLastExchange(*store, *book, f);
     if (!undo.undone) {
         return;
     }
     const int kept = undo.kept;
-    offerChoicesAfter(*this, f, undo.lastReplyId);
+    offerChoicesAfter(f, undo.lastReplyId);
 
     if (listView != nullptr) {
-        const bool mail = currentScreen() == ScreenId::Mail;
         listView->setPosition(listView->getPosition().x, listTop());
         listView->removeAllItems();
         for (int i = 0; i < kept; ++i) {
             const std::string entry = store->getStringForKey(saveKey::replyLine(f, i), "");
-            listView->pushBackCustomItem(mail ? getMailCell(entry) : getTimeLineCell(entry));
+            listView->pushBackCustomItem(conversationRow(entry));
         }
         listView->jumpToBottom();
     }
@@ -124,7 +105,7 @@ void Common::retryFollowerReply(int followerId) {
 
 void Common::retryFollower(int followerId) {
     const int f = followerId;
-    exchange::restart(*store, settings, f, now());
+    exchange::restart(*store, *book, f, now());
 
     GameManager::getInstance()->currentFollowerId = f;
     const int screen = currentScreen();

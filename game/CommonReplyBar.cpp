@@ -20,7 +20,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/Calendar.h"
 #include "game/Common.h"
@@ -70,9 +69,6 @@ constexpr float kMovieHiddenBelow = 50;  // a video offer in view stands below t
 constexpr float kMovieRaise = 100;
 
 constexpr float kOutcomeDelay = 1.0f;
-constexpr float kClosingRowHeight = 70;
-constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
-constexpr Color3B kClosingGrey{140, 140, 140};
 
 constexpr const char* kCategory = "ユーザ情報";
 constexpr const char* kAction = "プレイ状況";
@@ -245,36 +241,11 @@ void addTouchBlocker(Common& layer, bool headerFree) {
 
 // Appends the row of a record to the conversation (or mail) list.
 void showRow(Common& layer, const std::string& entry) {
-    std::unique_ptr<TlLayout> row = GameManager::getInstance()->currentScreenId == ScreenId::Reply
-                                        ? layer.getTimeLineCell(entry)
-                                        : layer.getMailCell(entry);
+    std::unique_ptr<TlLayout> row = layer.conversationRow(entry);
     if (row && layer.listView != nullptr) {
         layer.listView->pushBackCustomItem(std::move(row));
         layer.listView->jumpToBottom();
     }
-}
-
-// The last row of a cleared mail conversation: no more mail to this follower.
-void appendClosingRow(Common& layer) {
-    if (layer.listView == nullptr) {
-        return;
-    }
-    std::unique_ptr<TlLayout> row = TlLayout::create();
-    if (!row) {
-        return;
-    }
-    row->setContentSize({winSize().width, kClosingRowHeight});
-    row->setAnchorPoint({0.5f, 1.0f});
-    row->cellHeight = kClosingRowHeight;
-    auto label = Common::createWithFont(kNoMoreMail, kFont, 22);
-    label->setColor(kClosingGrey);
-    label->setAnchorPoint({0, 0});
-    label->setPosition(10, 5);
-    row->addChild(std::move(label));
-    // The list grows its inner container by the row's height as it lays the row out.
-    layer.listView->pushBackCustomItem(std::move(row));
-    layer.listContentHeight += kClosingRowHeight;
-    layer.listView->jumpToBottom();
 }
 
 // After a second the blocker goes, then `then` runs.
@@ -354,7 +325,10 @@ void showOutcome(Common& layer, int f, int index, const exchange::Pick& picked) 
             std::snprintf(label, sizeof label, "ノーマルエンド_フォロワー%02d", f);
             track(label);
             layer.updateHeader();
-            appendClosingRow(layer);
+            if (layer.listView != nullptr) {
+                layer.appendMailClosingRow();
+                layer.listView->jumpToBottom();
+            }
             afterOutcomeDelay(layer, [self] {
                 self->endRollPending = true;
                 self->createNormalEndDialog(6, false);
@@ -385,7 +359,7 @@ void showOutcome(Common& layer, int f, int index, const exchange::Pick& picked) 
 struct Pick {
     int set = 0;
     int index = 0;
-    std::shared_ptr<const engine::ValueVector> choices;
+    std::shared_ptr<const book::ChoiceSet> choices;
     std::array<Button*, 3> buttons{};
     Button* open = nullptr;
 };
@@ -393,10 +367,10 @@ struct Pick {
 void onChoicePicked(Common& layer, const Pick& pick, Widget* pressed) {
     Sounds::playSE(kSeTap);
     withdrawVideoOffer(layer);
-    const ValueMap& choice = (*pick.choices)[static_cast<std::size_t>(pick.index)].asValueMap();
+    const book::Choice& choice = (*pick.choices)[static_cast<std::size_t>(pick.index)];
     // An ordinary reply only animates its gauge change (stored with it): the player may
     // leave meanwhile. A block or an end keeps the whole window until its dialog comes.
-    addTouchBlocker(layer, choice.count("block") == 0 && choice.count("end") == 0);
+    addTouchBlocker(layer, !choice.block && !choice.end);
     for (Button* button : pick.buttons) {
         button->setEnabled(false);
     }
@@ -407,27 +381,24 @@ void onChoicePicked(Common& layer, const Pick& pick, Widget* pressed) {
     }
 
     const int f = currentFollower();
-    const exchange::Pick picked =
-        exchange::pick(*layer.store, layer.settings, f, pick.set, pick.index, choice,
-                       calendar::getDateString(), now());
+    const exchange::Pick picked = exchange::pick(*layer.store, *layer.book, f, pick.set, pick.index,
+                                                 choice, calendar::getDateString(), now());
     layer.updateRemainingReply();
     if (picked.released) {
-        layer.updateHeader();
-        layer.updateFooterBadge(true);
+        gameEvents::announce(gameEvents::Release{picked.releasedFollower});
     }
     showRow(layer, picked.replyLine);
     showOutcome(layer, f, pick.index, picked);
 }
 
-const char* hintFrame(const ValueMap& choice) {
-    if (choice.count("end") != 0) {
+const char* hintFrame(const book::Choice& choice) {
+    if (choice.end) {
         return nullptr;
     }
-    if (choice.count("block") != 0) {
+    if (choice.block) {
         return "hint_block.png";
     }
-    auto fire = choice.find("fire_flag");
-    switch (fire != choice.end() ? fire->second.asInt() : -1) {
+    switch (choice.fireFlag.value_or(-1)) {
         case 0:
             return "hint_down.png";
         case 1:
@@ -440,11 +411,9 @@ const char* hintFrame(const ValueMap& choice) {
 }
 
 // The text and the hint icon of a choice on its button.
-void dressChoiceButton(Button* button, const ValueMap& choice, const std::string& userName) {
+void dressChoiceButton(Button* button, const book::Choice& choice, const std::string& userName) {
     const engine::Size size = button->getContentSize();
-    auto it = choice.find("choice");
-    const std::string text = it != choice.end() ? it->second.asString() : "";
-    auto label = Common::createWithFont(Common::strReplace(text, "[NAME]", userName), kFont,
+    auto label = Common::createWithFont(Common::strReplace(choice.label, "[NAME]", userName), kFont,
                                         kChoiceFontSize);
     label->setMaxLineWidth(kChoiceTextWidth / label->getScale());
     label->setAlignment(engine::TextHAlign::Center, engine::TextVAlign::Center);
@@ -475,7 +444,7 @@ void Common::createReplyBar() {
     withdrawVideoOffer(*this);
 }
 
-void Common::createReplyBar(int set, engine::ValueVector choices) {
+void Common::createReplyBar(int set, const book::ChoiceSet& choices) {
     // A new set of choices gives the screen back: a pick that moved nothing left its
     // touch blocker in place until this answer.
     removeChildByTag(nodeTag::kTouchBlocker);
@@ -487,19 +456,15 @@ void Common::createReplyBar(int set, engine::ValueVector choices) {
 
     Pick pick;
     pick.set = set;
-    pick.choices = std::make_shared<const engine::ValueVector>(std::move(choices));
+    // The bar keeps its own copy: a reloaded book must not change the buttons under it.
+    pick.choices = std::make_shared<const book::ChoiceSet>(choices);
     pick.buttons = bar.choices;
     pick.open = bar.open;
     const std::size_t count = pick.choices->size();
     const std::string userName = store->getStringForKey(saveKey::kUserName, "zoz");
     for (std::size_t i = 0; i < bar.choices.size(); ++i) {
         Button* button = bar.choices[i];
-        const engine::Value* choice = i < count ? &(*pick.choices)[i] : nullptr;
-        if (choice != nullptr && choice->getType() != engine::Value::Type::Map) {
-            engine::logError("book", "branch[%d][%d][%zu] is not a choice record; not offered",
-                             currentFollower() - 1, set, i);
-            choice = nullptr;
-        }
+        const book::Choice* choice = i < count ? &(*pick.choices)[i] : nullptr;
         if (choice == nullptr) {
             button->setVisible(false);
             continue;
@@ -523,24 +488,32 @@ void Common::createReplyBar(int set, engine::ValueVector choices) {
                     break;
             }
         });
-        dressChoiceButton(button, choice->asValueMap(), userName);
+        dressChoiceButton(button, *choice, userName);
     }
     installBar(*this, std::move(bar));
 }
 
+void Common::offerChoicesAfter(int followerId, int replyId) {
+    const book::Offer next = exchange::choicesAfter(*book, followerId, replyId);
+    if (next.choices != nullptr) {
+        createReplyBar(next.set, *next.choices);
+    } else {
+        createReplyBar();
+    }
+}
+
 void Common::followerRelease(int set) {
-    if (releaseRules::followerRelease(*store, settings, currentFollower(), set) != 0) {
-        updateHeader();
-        updateFooterBadge(true);
+    if (const int released = releaseRules::followerRelease(*store, *book, currentFollower(), set)) {
+        gameEvents::announce(gameEvents::Release{released});
     }
 }
 
 void Common::mobFollowerRelease(int followerId) {
-    releaseRules::mobFollowerRelease(*store, settings, followerId);
+    releaseRules::mobFollowerRelease(*store, *book, followerId);
 }
 
 void Common::releaseSpecialTmeet(int followerId) {
-    releaseRules::releaseSpecialTmeet(*store, settings, followerId);
+    releaseRules::releaseSpecialTmeet(*store, *book, followerId);
 }
 
 int Common::getRamdomFollowerId() const {

@@ -8,7 +8,6 @@
 
 #include "engine/ui/ListView.h"
 #include "game/Common.h"
-#include "game/GameManager.h"
 #include "game/GameRandom.h"
 #include "game/TimelineRules.h"
 #include "game/TlLayout.h"
@@ -16,17 +15,12 @@
 void Common::addTimeLineTmeet() {
     const int r = static_cast<int>(gameRandom::next32() % 100);
     const timelineRules::Post post =
-        timelineRules::addAutomaticPost(*store, settings, r, gameRandom::next32);
+        timelineRules::addAutomaticPost(*store, *book, r, gameRandom::next32);
     if (post.entry.empty()) {
         return;
     }
-    const GameManager* gm = GameManager::getInstance();
-    if (gm->currentScreenId == ScreenId::TimeLine) {
-        reloadTimeLine();
-    } else if (post.kind == timelineRules::PostKind::Follower &&
-               gm->currentScreenId == ScreenId::Home && gm->currentFollowerId == post.charaId) {
-        reloadHomePage();
-    }
+    gameEvents::announce(
+        gameEvents::Post{post.charaId, post.kind == timelineRules::PostKind::Follower});
 }
 
 void Common::addThroughTmeet() {

@@ -15,7 +15,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/Widget.h"
-#include "game/BookPaths.h"
 #include "game/Common.h"
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
@@ -48,15 +47,12 @@ void track(unsigned char kind, const char* label) {
     ext::GoogleAnalytics::trackEvent(kCategory, action, label, 0);
 }
 
-std::string notMovieText(const engine::ValueMap& book) {
-    auto dialog = book.find("dialog");
-    const engine::Value* text =
-        bookPaths::member(dialog == book.end() ? nullptr : &dialog->second, "not_movie");
-    if (text == nullptr) {
+std::string notMovieText(const book::Book& book) {
+    if (!book.dialogs.notMovie) {
         engine::logError("book", "dialog.not_movie is missing: the dialog shows no text");
         return "";
     }
-    return text->asString();
+    return *book.dialogs.notMovie;
 }
 
 }  // namespace
@@ -156,7 +152,7 @@ void Common::createMovie2Dialog() {
 
 void Common::startMovie() {
     if (!Ads::AdManager::canShowVideo()) {
-        createNormalDialog(notMovieText(settings), kNotMovieSize);
+        createNormalDialog(notMovieText(*book), kNotMovieSize);
         return;
     }
     videoResend = true;

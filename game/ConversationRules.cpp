@@ -6,7 +6,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/Calendar.h"
 #include "game/GameRandom.h"
@@ -38,11 +37,6 @@ long long now() {
     return engine::Clock::get().unixSeconds();
 }
 
-const engine::Value* bookList(const engine::ValueMap& book, const char* key) {
-    auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
 // Uniform among the ids in [first, last] whose release key is true.
 template <class KeyOf>
 int randomReleased(const engine::KeyValueStore& store, int first, int last, KeyOf keyOf) {
@@ -61,16 +55,13 @@ int randomReleased(const engine::KeyValueStore& store, int first, int last, KeyO
 
 }  // namespace
 
-int followerRelease(engine::KeyValueStore& store, const engine::ValueMap& book, int followerId,
-                    int set) {
+int followerRelease(engine::KeyValueStore& store, const book::Book& book, int followerId, int set) {
     const int released =
         bookRules::chainSet(followerId) == set ? bookRules::chainReleases(followerId) : 0;
     if (released <= 0 || store.getBoolForKey(saveKey::followerRelease(released), false)) {
         return 0;
     }
-    if (bookPaths::element(bookPaths::element(bookList(book, "branch_tmeet"),
-                                              static_cast<std::size_t>(released - 1)),
-                           0) == nullptr) {
+    if (book.answer(released, 0) == nullptr) {
         engine::logError("book", "branch_tmeet[%d][0] is missing: follower %d cannot join",
                          released - 1, released);
         return 0;
@@ -89,8 +80,7 @@ int followerRelease(engine::KeyValueStore& store, const engine::ValueMap& book, 
     return released;
 }
 
-void mobFollowerRelease(engine::KeyValueStore& store, const engine::ValueMap& book,
-                        int followerId) {
+void mobFollowerRelease(engine::KeyValueStore& store, const book::Book& book, int followerId) {
     if (followerId >= 1 && followerId <= 6) {
         for (int mob : bookRules::releasedMobs(followerId)) {
             store.setBoolForKey(saveKey::mobFollowerRelease(mob), true);
@@ -100,19 +90,16 @@ void mobFollowerRelease(engine::KeyValueStore& store, const engine::ValueMap& bo
     store.flush();
 }
 
-void releaseSpecialTmeet(engine::KeyValueStore& store, const engine::ValueMap& book,
-                         int followerId) {
-    const engine::Value* groups = bookPaths::element(bookList(book, "special_tmeet"),
-                                                     static_cast<std::size_t>(followerId - 1));
-    const std::size_t count = bookPaths::sizeOf(groups);
+void releaseSpecialTmeet(engine::KeyValueStore& store, const book::Book& book, int followerId) {
+    const book::Follower* follower = book.follower(followerId);
+    const std::size_t count = follower != nullptr ? follower->specialGroups.size() : 0;
     if (count == 0) {
         engine::logError("book", "special_tmeet[%d] has no groups: follower %d posts no release",
                          followerId - 1, followerId);
         return;
     }
     const int group = static_cast<int>(count) - 1;
-    const std::size_t length =
-        bookPaths::sizeOf(bookPaths::element(groups, static_cast<std::size_t>(group)));
+    const std::size_t length = follower->specialGroups.back().size();
     const std::string date = calendar::getDateString();
     for (std::size_t i = 0; i < length; ++i) {
         record::appendTimeLine(store, record::build(date, followerId, record::kClassSpecialTmeet,

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/base/Value.h"
+#include "game/Book.h"
 
 namespace engine {
 class KeyValueStore;
@@ -29,14 +29,12 @@ namespace releaseRules {
 // released already: its opening message as its first reply line, its first tmeet on
 // the timeline, its mobs and its release group of special tmeets, then the timeline
 // and back-button badges. Returns the released id, or 0 when nothing happened.
-int followerRelease(engine::KeyValueStore& store, const engine::ValueMap& book, int followerId,
-                    int set);
+int followerRelease(engine::KeyValueStore& store, const book::Book& book, int followerId, int set);
 // Releases followerId's mobs and posts its release group (followers 1 to 6); always
 // flushes.
-void mobFollowerRelease(engine::KeyValueStore& store, const engine::ValueMap& book, int followerId);
+void mobFollowerRelease(engine::KeyValueStore& store, const book::Book& book, int followerId);
 // Posts the follower's release group: every tmeet of its last special group, in order.
-void releaseSpecialTmeet(engine::KeyValueStore& store, const engine::ValueMap& book,
-                         int followerId);
+void releaseSpecialTmeet(engine::KeyValueStore& store, const book::Book& book, int followerId);
 
 // A released follower id (1..7) or mob id (11..19), each released one equally likely;
 // 0 when none is released.

@@ -6,7 +6,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/ConversationRules.h"
 #include "game/PackedRecord.h"
@@ -18,65 +17,44 @@ namespace {
 
 constexpr int kMainFollowers = 5;  // 1..5 flame one after another; then 6 writes
 
-bool flag(const engine::ValueMap& choice, const char* key) {
-    auto it = choice.find(key);
-    return it != choice.end() && it->second.asBool();
-}
-
 void raiseTimelineBadges(engine::KeyValueStore& store) {
     store.setBoolForKey(saveKey::kTimelineBadge, true);
     store.setBoolForKey(saveKey::kHeaderBackBadge, true);
 }
 
-// The choice's special group goes to the timeline.
-void postSpecialGroup(engine::KeyValueStore& store, int follower, const engine::ValueMap& choice,
-                      const std::string& date, long long now) {
-    auto id = choice.find("special_id");
-    if (id == choice.end()) {
+// The special group an ending choice or an answer posts to the timeline.
+void postSpecialGroup(engine::KeyValueStore& store, int follower,
+                      const std::optional<book::SpecialPost>& special, const std::string& date,
+                      long long now) {
+    if (!special) {
         return;
     }
-    const int group = id->second.asInt();
-    auto count = choice.find("special_count");
-    if (count == choice.end()) {
-        engine::logError("book",
-                         "a choice of follower %d with special_id %d has no special_count; "
-                         "nothing of the group is posted",
-                         follower, group);
-    }
-    const int posts = count != choice.end() ? count->second.asInt() : 0;
-    for (int j = 0; j < posts; ++j) {
-        record::appendTimeLine(
-            store, record::build(date, follower, record::kClassSpecialTmeet, group, j, 1, now));
+    for (int j = 0; j < special->count; ++j) {
+        record::appendTimeLine(store, record::build(date, follower, record::kClassSpecialTmeet,
+                                                    special->group, j, 1, now));
     }
     raiseTimelineBadges(store);
 }
 
 // The mob reactions to a flaming, all at once.
-void postEndMobTmeets(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
+void postEndMobTmeets(engine::KeyValueStore& store, const book::Book& book, int follower,
                       const std::string& date, long long now) {
-    auto list = book.find("end_tmeet_mob");
-    const engine::Value* posts = bookPaths::element(list != book.end() ? &list->second : nullptr,
-                                                    static_cast<std::size_t>(follower - 1));
-    if (posts == nullptr || posts->getType() != engine::Value::Type::Vector) {
-        engine::logError("book", "end_tmeet_mob[%d] is missing: no mob reacts to the flaming",
-                         follower - 1);
-        return;
-    }
-    const int count = static_cast<int>(bookPaths::sizeOf(posts));
+    const book::Follower* f = book.follower(follower);
+    const int count = f != nullptr ? static_cast<int>(f->endMobTmeets.size()) : 0;
     for (int i = 0; i < count; ++i) {
         record::appendTimeLine(
             store, record::build(date, follower, record::kClassEndTmeetMob, 0, i, 1, now));
     }
 }
 
-Outcome clear(engine::KeyValueStore& store, int follower, const engine::ValueMap& choice,
+Outcome clear(engine::KeyValueStore& store, int follower, const book::Choice& choice,
               const std::string& date, long long now) {
     store.setBoolForKey(saveKey::followerClear(follower), true);
     store.setBoolForKey(saveKey::followerClearNow(follower), true);
     if (follower == 7) {
         return Outcome::TrueEnding;
     }
-    postSpecialGroup(store, follower, choice, date, now);
+    postSpecialGroup(store, follower, choice.special, date, now);
     if (follower == 6) {
         // The mail is closed for good: follower 6 writes no more.
         store.setBoolForKey(saveKey::followerBlock(6), true);
@@ -85,13 +63,12 @@ Outcome clear(engine::KeyValueStore& store, int follower, const engine::ValueMap
     return Outcome::Cleared;
 }
 
-Outcome flame(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
-              const engine::ValueMap& choice, const std::string& date, long long now,
-              bool& mailDue) {
+Outcome flame(engine::KeyValueStore& store, const book::Book& book, int follower,
+              const book::Choice& choice, const std::string& date, long long now, bool& mailDue) {
     store.setBoolForKey(saveKey::followerFire(follower), true);
     store.setBoolForKey(saveKey::followerFireNow(follower), true);
     if (follower == 7) {
-        postSpecialGroup(store, follower, choice, date, now);
+        postSpecialGroup(store, follower, choice.special, date, now);
         return Outcome::FlamedQuiet;
     }
     bool allFlamed = true;
@@ -109,27 +86,6 @@ Outcome flame(engine::KeyValueStore& store, const engine::ValueMap& book, int fo
     return Outcome::Flamed;
 }
 
-using bookPaths::atOrLog;
-using bookPaths::fieldOrLog;
-
-// The special group an answer (branch_tmeet[f-1][r]) posts to the timeline, if any.
-struct SpecialGroup {
-    int group = 0;
-    int count = 0;
-};
-std::optional<SpecialGroup> specialGroupOf(const engine::Value* answer, int f, int r) {
-    const engine::Value* group = bookPaths::member(answer, "special_id");
-    if (group == nullptr) {
-        return std::nullopt;
-    }
-    const engine::Value* count = fieldOrLog(answer, "special_count", "branch_tmeet", {f - 1, r},
-                                            "its special tmeets are left alone");
-    if (count == nullptr) {
-        return std::nullopt;
-    }
-    return SpecialGroup{group->asInt(), count->asInt()};
-}
-
 // The withdrawal of an answer's special tmeets looks no further back than this many
 // visible timeline entries.
 constexpr int kWithdrawalReach = 30;
@@ -137,8 +93,8 @@ constexpr int kWithdrawalReach = 30;
 // Withdraws (view flag 0) the newest timeline entry of special_tmeet[f-1][group][j]
 // posted by follower f, looking no further back than the newest 30 visible entries
 // (and the hidden ones among them).
-void withdrawSpecialTmeet(engine::KeyValueStore& store, const engine::ValueMap& book, int f,
-                          int group, int j) {
+void withdrawSpecialTmeet(engine::KeyValueStore& store, const book::Book& book, int f, int group,
+                          int j) {
     char number[32];
     std::snprintf(number, sizeof number, "%02d%02d%02d%03d", f, record::kClassSpecialTmeet, group,
                   j);
@@ -162,7 +118,7 @@ void withdrawSpecialTmeet(engine::KeyValueStore& store, const engine::ValueMap& 
 
 }  // namespace
 
-Answer deliverAnswer(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
+Answer deliverAnswer(engine::KeyValueStore& store, const book::Book& book, int follower,
                      const std::string& date, long long now) {
     Answer out;
     const int f = follower;
@@ -177,36 +133,46 @@ Answer deliverAnswer(engine::KeyValueStore& store, const engine::ValueMap& book,
     const int set = record::getBranchId(last);
     const int index = record::getTmeetIndex(last);
     const char* noAnswer = "the answer cannot be delivered";
-    const engine::Value* picked = atOrLog(book, "branch", {f - 1, set, index}, noAnswer);
-    const engine::Value* replyId =
-        fieldOrLog(picked, "reply_id", "branch", {f - 1, set, index}, noAnswer);
-    if (replyId == nullptr) {
+    const book::Choice* picked = book.choice(f, set, index);
+    if (picked == nullptr) {
+        book::missing(book::pathOf("branch", {f - 1, set, index}), noAnswer);
         return out;
     }
-    const int r = replyId->asInt();
-    const engine::Value* answer = atOrLog(book, "branch_tmeet", {f - 1, r}, noAnswer);
+    const int r = picked->replyId;
+    const book::Answer* answer = book.answer(f, r);
     if (answer == nullptr) {
+        book::missing(book::pathOf("branch_tmeet", {f - 1, r}), noAnswer);
         return out;
     }
-    const engine::Value* block = bookPaths::member(picked, "block");
-    out.blocks = block != nullptr && block->asBool();
-    out.offersChoices = block == nullptr;
+    out.blocks = picked->blocks();
+    out.offersChoices = !picked->block;
     out.replyId = r;
     out.line = record::build(date, f, record::kClassBranchTmeet, 0, r, 1, now);
     record::appendReplyLine(store, f, out.line);
-    if (const std::optional<SpecialGroup> special = specialGroupOf(answer, f, r)) {
-        for (int j = 0; j < special->count; ++j) {
-            record::appendTimeLine(store, record::build(date, f, record::kClassSpecialTmeet,
-                                                        special->group, j, 1, now));
-        }
-        raiseTimelineBadges(store);
-    }
+    postSpecialGroup(store, f, answer->special, date, now);
     store.flush();
     out.delivered = true;
     return out;
 }
 
-Undo undoLastExchange(engine::KeyValueStore& store, const engine::ValueMap& book, int follower) {
+book::Offer choicesAfter(const book::Book& book, int follower, int replyId) {
+    const int f = follower;
+    const char* noChoices = "the reply bar stays disabled";
+    const book::Offer offer = book.setAfter(f, replyId);
+    if (offer.choices != nullptr) {
+        return offer;
+    }
+    if (book.answer(f, replyId) == nullptr) {
+        book::missing(book::pathOf("branch_tmeet", {f - 1, replyId}), noChoices);
+    } else if (offer.set < 0) {
+        book::missing(book::pathOf("branch_tmeet", {f - 1, replyId}) + ".branch_id", noChoices);
+    } else {
+        book::missing(book::pathOf("branch", {f - 1, offer.set}), noChoices);
+    }
+    return offer;
+}
+
+Undo undoLastExchange(engine::KeyValueStore& store, const book::Book& book, int follower) {
     Undo out;
     const int f = follower;
     const int count = record::replyLineCount(store, f);
@@ -221,9 +187,11 @@ Undo undoLastExchange(engine::KeyValueStore& store, const engine::ValueMap& book
     }
     if (answered) {
         const int r = record::getTmeetIndex(last);
-        const engine::Value* answer =
-            atOrLog(book, "branch_tmeet", {f - 1, r}, "its special tmeets stay posted");
-        if (const std::optional<SpecialGroup> special = specialGroupOf(answer, f, r)) {
+        const book::Answer* answer = book.answer(f, r);
+        if (answer == nullptr) {
+            book::missing(book::pathOf("branch_tmeet", {f - 1, r}),
+                          "its special tmeets stay posted");
+        } else if (const std::optional<book::SpecialPost>& special = answer->special) {
             for (int j = 0; j < special->count; ++j) {
                 withdrawSpecialTmeet(store, book, f, special->group, j);
             }
@@ -239,15 +207,16 @@ Undo undoLastExchange(engine::KeyValueStore& store, const engine::ValueMap& book
     return out;
 }
 
-void restart(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
-             long long now) {
+void restart(engine::KeyValueStore& store, const book::Book& book, int follower, long long now) {
     const int f = follower;
     store.setBoolForKey(saveKey::followerBlock(f), false);
     store.setBoolForKey(saveKey::followerClearNow(f), false);
     store.setBoolForKey(saveKey::followerFireNow(f), false);
-    if (const engine::Value* gauge =
-            atOrLog(book, "gauge", {f - 1}, "the fire gauge keeps its value")) {
-        store.setFloatForKey(saveKey::followerFireGauge(f), gauge->asFloat());
+    const book::Follower* record = book.follower(f);
+    if (record == nullptr || !record->gauge) {
+        book::missing(book::pathOf("gauge", {f - 1}), "the fire gauge keeps its value");
+    } else {
+        store.setFloatForKey(saveKey::followerFireGauge(f), static_cast<float>(*record->gauge));
     }
     const int count = record::replyLineCount(store, f);
     for (int i = 1; i < count; ++i) {
@@ -259,7 +228,7 @@ void restart(engine::KeyValueStore& store, const engine::ValueMap& book, int fol
     store.flush();
 }
 
-bool isLumora(const engine::KeyValueStore& store, const engine::ValueMap& book,
+bool isLumora(const engine::KeyValueStore& store, const book::Book& book,
               const std::string& entry) {
     const int chara = record::getCharaId(entry);
     if (chara < 1 || chara > 7 || !store.getBoolForKey(saveKey::followerFireNow(chara), false)) {
@@ -272,25 +241,24 @@ bool isLumora(const engine::KeyValueStore& store, const engine::ValueMap& book,
         case record::kClassDetailTmeet:
             return true;
         case record::kClassSpecialTmeet: {
-            const engine::Value* tmeet = bookPaths::at(
-                book, "special_tmeet",
-                {chara - 1, record::getBranchId(entry), record::getTmeetIndex(entry)});
-            return bookPaths::member(tmeet, "mob_id") == nullptr;
+            const book::TmeetList* group = book.specialGroup(chara, record::getBranchId(entry));
+            const book::Tmeet* tmeet =
+                group != nullptr ? book::item(*group, record::getTmeetIndex(entry)) : nullptr;
+            return tmeet == nullptr || !tmeet->mobId;
         }
         default:
             return false;
     }
 }
 
-Move moveOf(const engine::ValueMap& choice) {
-    if (choice.count("block") != 0) {
-        return flag(choice, "block") ? Move::Block : Move::None;
+Move moveOf(const book::Choice& choice) {
+    if (choice.block) {
+        return *choice.block ? Move::Block : Move::None;
     }
-    if (choice.count("end") != 0) {
-        return flag(choice, "end") ? Move::End : Move::None;
+    if (choice.end) {
+        return *choice.end ? Move::End : Move::None;
     }
-    auto fire = choice.find("fire_flag");
-    switch (fire != choice.end() ? fire->second.asInt() : -1) {
+    switch (choice.fireFlag.value_or(-1)) {
         case 0:
             return Move::Cool;
         case 1:
@@ -311,21 +279,14 @@ float storeGaugeMove(engine::KeyValueStore& store, int follower, int fireFlag) {
     return moved;
 }
 
-Pick pick(engine::KeyValueStore& store, const engine::ValueMap& book, int follower, int set,
-          int index, const engine::ValueMap& choice, const std::string& date, long long now) {
+Pick pick(engine::KeyValueStore& store, const book::Book& book, int follower, int set, int index,
+          const book::Choice& choice, const std::string& date, long long now) {
     Pick out;
     out.move = moveOf(choice);
-    const bool moves = choice.count("block") == 0 && choice.count("end") == 0;
+    // Without block or end the loader guarantees a fire flag.
+    const bool moves = !choice.block && !choice.end;
     if (moves) {
-        auto fire = choice.find("fire_flag");
-        if (fire == choice.end()) {
-            engine::logError("book",
-                             "branch[%d][%d][%d] has no fire_flag: the pick leaves the gauge as "
-                             "it is",
-                             follower - 1, set, index);
-        } else {
-            out.fireFlag = fire->second.asInt();
-        }
+        out.fireFlag = choice.fireFlag.value_or(-1);
     }
 
     // The reply line and its gauge move reach the save in one flush.
@@ -337,7 +298,8 @@ Pick pick(engine::KeyValueStore& store, const engine::ValueMap& book, int follow
         out.gaugeAfter = storeGaugeMove(store, follower, out.fireFlag);
     }
     store.flush();
-    out.released = releaseRules::followerRelease(store, book, follower, set) != 0;
+    out.releasedFollower = releaseRules::followerRelease(store, book, follower, set);
+    out.released = out.releasedFollower != 0;
 
     if (out.move == Move::Block) {
         store.setBoolForKey(saveKey::followerBlock(follower), true);
@@ -347,7 +309,7 @@ Pick pick(engine::KeyValueStore& store, const engine::ValueMap& book, int follow
                           ? clear(store, follower, choice, date, now)
                           : flame(store, book, follower, choice, date, now, out.mailDue);
     }
-    if (choice.count("span") != 0) {
+    if (choice.span) {
         store.setIntegerForKey(saveKey::replyTime(follower), kAnswerWaitSeconds);
         out.answerDue = true;
     }

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/base/Value.h"
+#include "game/Book.h"
 
 namespace engine {
 class KeyValueStore;
@@ -41,17 +41,18 @@ struct Pick {
     int fireFlag = -1;      // the choice's fire_flag, -1 when it has none
     std::string replyLine;  // the packed record stored as the player's reply
     float gaugeBefore = 0;
-    float gaugeAfter = 0;    // as stored, with the reply line
-    bool answerDue = false;  // the follower answers after the wait
-    bool released = false;   // the pick released the next follower
-    bool mailDue = false;    // it was the last of the five flamings: follower 6 comes next
+    float gaugeAfter = 0;      // as stored, with the reply line
+    bool answerDue = false;    // the follower answers after the wait
+    bool released = false;     // the pick released the next follower
+    int releasedFollower = 0;  // which one (0: none)
+    bool mailDue = false;      // it was the last of the five flamings: follower 6 comes next
 };
 
 // The answer's wait after a pick, whatever the book's span says.
 inline constexpr int kAnswerWaitSeconds = 3;
 
 // Moves a choice record makes (block and end before the fire flag, as the book reads).
-Move moveOf(const engine::ValueMap& choice);
+Move moveOf(const book::Choice& choice);
 
 // Stores the gauge move of a fire flag for follower (clamped to 0..100; the caller
 // flushes) and returns the new gauge.
@@ -62,8 +63,8 @@ float storeGaugeMove(engine::KeyValueStore& store, int follower, int fireFlag);
 // it causes, the outcome's flags and tmeets and the answer's wait, flushing once for
 // the reply and its gauge so that they reach the save together. An ending is decided
 // by the gauge as stored: below 60 clears, 60 or more flames.
-Pick pick(engine::KeyValueStore& store, const engine::ValueMap& book, int follower, int set,
-          int index, const engine::ValueMap& choice, const std::string& date, long long now);
+Pick pick(engine::KeyValueStore& store, const book::Book& book, int follower, int set, int index,
+          const book::Choice& choice, const std::string& date, long long now);
 
 // A follower's answer to the player's last reply.
 struct Answer {
@@ -77,8 +78,14 @@ struct Answer {
 // Delivers follower's answer: stores its reply line and posts its special tmeets
 // (flushing once). The answered choice and the answer come from the book; when either
 // is missing, nothing is stored and the book path is logged.
-Answer deliverAnswer(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
+Answer deliverAnswer(engine::KeyValueStore& store, const book::Book& book, int follower,
                      const std::string& date, long long now);
+
+// The choice set offered after an answer: its index in branch[f-1] and its records.
+// The choice set that follows follower's answer branch_tmeet[f-1][replyId] (its
+// branch_id). Without choices, with the book path logged, when the book lacks the
+// answer, its branch_id or the set it names.
+book::Offer choicesAfter(const book::Book& book, int follower, int replyId);
 
 // What undoing the last exchange left (the rewarded video's re-send).
 struct Undo {
@@ -91,17 +98,15 @@ struct Undo {
 // goes down by one or two, the follower unblocks, and the answer's special tmeets are
 // withdrawn from the timeline (the newest of each within the newest 30 visible
 // entries).
-Undo undoLastExchange(engine::KeyValueStore& store, const engine::ValueMap& book, int follower);
+Undo undoLastExchange(engine::KeyValueStore& store, const book::Book& book, int follower);
 
 // Restarts follower's conversation from its opening message (a retry): the outcome
 // flags and the block are cleared, the gauge goes back to the book's, every reply line
 // but the first goes, and the restart time hides what was posted before it.
-void restart(engine::KeyValueStore& store, const engine::ValueMap& book, int follower,
-             long long now);
+void restart(engine::KeyValueStore& store, const book::Book& book, int follower, long long now);
 
 // Whether entry is a post of a follower whose conversation stands flamed, which the
 // lists leave out (a special tmeet shown as a mob's is not the follower's own).
-bool isLumora(const engine::KeyValueStore& store, const engine::ValueMap& book,
-              const std::string& entry);
+bool isLumora(const engine::KeyValueStore& store, const book::Book& book, const std::string& entry);
 
 }  // namespace exchange

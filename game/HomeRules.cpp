@@ -12,7 +12,7 @@ namespace homeRules {
 namespace {
 
 // A post of the follower's own that its home page shows.
-bool isOwnPost(const engine::ValueMap& book, const std::string& entry) {
+bool isOwnPost(const book::Book& book, const std::string& entry) {
     switch (record::getClassId(entry)) {
         case record::kClassSpecialTmeet:
             return record::getViewFlag(entry) == 1 && !cellRules::lookUp(book, entry, false).mob;
@@ -29,8 +29,8 @@ bool isOwnPost(const engine::ValueMap& book, const std::string& entry) {
 
 }  // namespace
 
-std::vector<std::string> homeEntries(const engine::KeyValueStore& store,
-                                     const engine::ValueMap& book, int followerId) {
+std::vector<std::string> homeEntries(const engine::KeyValueStore& store, const book::Book& book,
+                                     int followerId) {
     std::vector<std::string> entries;
 
     const int lines = record::replyLineCount(store, followerId);

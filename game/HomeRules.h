@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/base/Value.h"
+#include "game/Book.h"
 
 namespace engine {
 class KeyValueStore;
@@ -31,8 +31,8 @@ inline constexpr int kMaxTimelinePosts = 30;
 //      mob_id (a special tmeet shown as a mob's is not the follower's own post);
 //    - any other entry is none of classes 1, 6, 7, 9 and 10 (mob posts, first tmeets
 //      and promotional posts).
-std::vector<std::string> homeEntries(const engine::KeyValueStore& store,
-                                     const engine::ValueMap& book, int followerId);
+std::vector<std::string> homeEntries(const engine::KeyValueStore& store, const book::Book& book,
+                                     int followerId);
 
 // Newest first by an exchange sort: for each position p and each later position q in
 // turn, the items at p and q swap when p's post seconds are strictly below q's. Items

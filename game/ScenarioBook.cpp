@@ -7,6 +7,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "game/BookLoader.h"
 
 namespace scenarioBook {
 
@@ -66,6 +67,32 @@ std::shared_ptr<const engine::ValueMap> shared() {
 
 engine::ValueMap getSettings() {
     return *shared();
+}
+
+std::shared_ptr<const book::Book> model() {
+    // The records of the map shared() gave last; a map that did not fit is kept as
+    // the empty book, so its faults are logged once.
+    static std::mutex mutex;
+    static std::shared_ptr<const engine::ValueMap> source;
+    static std::shared_ptr<const book::Book> typed;
+    const std::shared_ptr<const engine::ValueMap> map = shared();
+    std::lock_guard<std::mutex> lock(mutex);
+    if (typed && map == source) {
+        return typed;
+    }
+    auto read = std::make_shared<book::Book>();
+    const std::vector<book::Fault> faults = book::load(*map, *read);
+    if (!faults.empty()) {
+        // The start-up check refuses such a book, so only a test's partial book gets
+        // here: its records read as far as their values allow.
+        engine::logError("book", "%s%s", book::describe(faults.front()).c_str(),
+                         faults.size() > 1
+                             ? (" (and " + std::to_string(faults.size() - 1) + " more)").c_str()
+                             : "");
+    }
+    source = map;
+    typed = read;
+    return typed;
 }
 
 }  // namespace scenarioBook

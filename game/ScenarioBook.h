@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/base/Value.h"
+#include "game/Book.h"
 
 // The scenario book: every text and structure of the story, a property list that the
 // game only reads. It is parsed once and shared; each reader may take its own copy.
@@ -21,5 +22,10 @@ bool load(engine::ValueMap& out, std::string& error);
 std::shared_ptr<const engine::ValueMap> shared();
 // A copy of it.
 engine::ValueMap getSettings();
+
+// The same book as typed records, read again whenever shared() reads the file again.
+// Values that do not fit their records are logged once (the file, the field and what
+// is wrong); the records then hold what could be read.
+std::shared_ptr<const book::Book> model();
 
 }  // namespace scenarioBook

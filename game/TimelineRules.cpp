@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/Calendar.h"
 #include "game/ConversationRules.h"
@@ -21,18 +20,9 @@ constexpr int kMobShare = 95;       // r below this: a mob posts; else a promoti
 constexpr int kRepostReach = 30;    // counted entries that keep a first tmeet in reach
 constexpr int kRepostOrder[] = {1, 2, 3, 4, 5, 7};  // follower 6 starts by mail instead
 
-const engine::Value* bookList(const engine::ValueMap& book, const char* key) {
-    auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-const engine::Value* at(const engine::Value* list, int index) {
-    return index < 0 ? nullptr : bookPaths::element(list, static_cast<std::size_t>(index));
-}
-
 // An index drawn from list (named path in messages), or -1 when it is missing or empty.
-int drawIndex(const engine::Value* list, const std::string& path, const Draw& draw) {
-    const std::size_t length = bookPaths::sizeOf(list);
+int drawIndex(const book::TmeetList* list, const std::string& path, const Draw& draw) {
+    const std::size_t length = list != nullptr ? list->size() : 0;
     if (length == 0) {
         engine::logError(kTag, "the book has no tmeets in %s: nothing is posted", path.c_str());
         return -1;
@@ -53,17 +43,17 @@ bool isBlocked(const engine::KeyValueStore& store, int charaId) {
     return store.getBoolForKey(saveKey::followerBlock(charaId), false);
 }
 
-Post followerPost(engine::KeyValueStore& store, const engine::ValueMap& book, const Draw& draw) {
+Post followerPost(engine::KeyValueStore& store, const book::Book& book, const Draw& draw) {
     Post post{PostKind::Follower, releaseRules::randomFollowerId(store), {}};
     const int f = post.charaId;
     if (store.getBoolForKey(saveKey::followerClearNow(f), false)) {
-        const engine::Value* ends = bookList(book, "end_tmeet");
-        if (static_cast<int>(bookPaths::sizeOf(ends)) < f) {
+        const book::Follower* follower = book.follower(f);
+        if (follower == nullptr || !follower->endTmeets) {
             return post;
         }
         engine::logInfo(kTag, "エンドツイート:%d", f);
         const int i =
-            drawIndex(at(ends, f - 1), engine::formatString("end_tmeet[%d]", f - 1), draw);
+            drawIndex(&*follower->endTmeets, engine::formatString("end_tmeet[%d]", f - 1), draw);
         if (i >= 0) {
             post.entry = append(store, f, record::kClassEndTmeet, 0, i);
         }
@@ -74,7 +64,7 @@ Post followerPost(engine::KeyValueStore& store, const engine::ValueMap& book, co
     if (group == bookRules::kNoGroup) {
         return post;
     }
-    const int i = drawIndex(at(at(bookList(book, "tmeet"), f - 1), group),
+    const int i = drawIndex(book.tmeetGroup(f, group),
                             engine::formatString("tmeet[%d][%d]", f - 1, group), draw);
     if (i >= 0) {
         post.entry = append(store, f, record::kClassTmeet, group, i);
@@ -82,7 +72,7 @@ Post followerPost(engine::KeyValueStore& store, const engine::ValueMap& book, co
     return post;
 }
 
-Post mobPost(engine::KeyValueStore& store, const engine::ValueMap& book, const Draw& draw) {
+Post mobPost(engine::KeyValueStore& store, const book::Book& book, const Draw& draw) {
     engine::logInfo(kTag, "モブツイート");
     Post post{PostKind::Mob, releaseRules::randomMobFollowerId(store), {}};
     const int m = post.charaId;
@@ -91,7 +81,7 @@ Post mobPost(engine::KeyValueStore& store, const engine::ValueMap& book, const D
         return post;
     }
     const int i =
-        drawIndex(at(bookList(book, "tmeet_mob"), m - bookRules::kFirstTimelineMob),
+        drawIndex(book.mobTmeetList(m),
                   engine::formatString("tmeet_mob[%d]", m - bookRules::kFirstTimelineMob), draw);
     if (i >= 0) {
         post.entry = append(store, m, record::kClassMobTmeet, 0, i);
@@ -99,10 +89,10 @@ Post mobPost(engine::KeyValueStore& store, const engine::ValueMap& book, const D
     return post;
 }
 
-Post promotionalPost(engine::KeyValueStore& store, const engine::ValueMap& book, const Draw& draw) {
+Post promotionalPost(engine::KeyValueStore& store, const book::Book& book, const Draw& draw) {
     engine::logInfo(kTag, "Velkor広告");
     Post post{PostKind::Promotional, 0, {}};
-    const int v = drawIndex(bookList(book, "tmeet_ad"), "tmeet_ad", draw);
+    const int v = drawIndex(&book.ads, "tmeet_ad", draw);
     if (v >= 0) {
         post.charaId = v + 1;
         post.entry = append(store, v + 1, record::kClassAdTmeet, 0, v);
@@ -112,7 +102,7 @@ Post promotionalPost(engine::KeyValueStore& store, const engine::ValueMap& book,
 
 }  // namespace
 
-Post addAutomaticPost(engine::KeyValueStore& store, const engine::ValueMap& book, int r,
+Post addAutomaticPost(engine::KeyValueStore& store, const book::Book& book, int r,
                       const Draw& draw) {
     if (r < kFollowerShare) {
         return followerPost(store, book, draw);

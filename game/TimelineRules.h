@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Value.h"
+#include "game/Book.h"
 
 namespace engine {
 class KeyValueStore;
@@ -35,7 +35,7 @@ struct Post {
 // promotional one (class 10). draw picks the index into the list drawn from. No post
 // when the follower has no tmeet group now, when a cleared follower has no end_tmeet
 // list, or when the list drawn from is missing or empty (logged).
-Post addAutomaticPost(engine::KeyValueStore& store, const engine::ValueMap& book, int r,
+Post addAutomaticPost(engine::KeyValueStore& store, const book::Book& book, int r,
                       const Draw& draw);
 
 // Pending followers are released ones whose conversation the player has not opened from

@@ -9,7 +9,6 @@
 #include "engine/layout/LayoutTimeline.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/store/KeyValueStore.h"
-#include "game/BookPaths.h"
 #include "game/Calendar.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
@@ -84,10 +83,7 @@ void EndRollScene::endRollFinished() {
     }
     Sounds::playSE(kSeChime);
 
-    auto dialog = settings.find("dialog");
-    const engine::Value* text =
-        bookPaths::member(dialog != settings.end() ? &dialog->second : nullptr, "end_roll_after");
-    if (text == nullptr) {
+    if (!book->dialogs.endRollAfter) {
         // The message's button is the only way on: take it for the player.
         engine::logError("book",
                          "dialog.end_roll_after is missing: the credits go on to the "
@@ -96,7 +92,7 @@ void EndRollScene::endRollFinished() {
             screenSwitch::to(ScreenId::TimeLine, screenSwitch::Transition::fade(kFade)));
         return;
     }
-    createNormalDialog(text->asString(), kClosingTextSize);
+    createNormalDialog(*book->dialogs.endRollAfter, kClosingTextSize);
 }
 
 void EndRollScene::releaseLastFollower() {

@@ -148,8 +148,8 @@ void FireEndingScene::fillCard(int followerId) {
         return;
     }
     const std::string entry = flamingPost(*store, followerId);
-    const cellRules::Source source = cellRules::lookUp(settings, entry, false);
-    const cellRules::Names shown = cellRules::names(settings, *store, source, false);
+    const cellRules::Source source = cellRules::lookUp(*book, entry, false);
+    const cellRules::Names shown = cellRules::names(*book, *store, source, false);
     engine::Label* name =
         card->addChild(cardLabel(shown.name, kBoldFont, 24, kCardInk), 1, "labelName");
     name->setPosition(140, 282);
@@ -157,8 +157,7 @@ void FireEndingScene::fillCard(int followerId) {
         card->addChild(cardLabel(shown.handle, kFont, 18, kCardGrey), 1, "labelHandle");
     handle->setPosition(140, 252);
 
-    const auto body = source.tmeet.find("tmeet");
-    std::string text = body != source.tmeet.end() ? body->second.asString() : "";
+    std::string text = source.tmeet != nullptr ? source.tmeet->text : "";
     text = strReplace(text, "[ID]", store->getStringForKey(saveKey::kUserId, "homu_homu"));
     text = strReplace(text, "[NAME]", store->getStringForKey(saveKey::kUserName, "zoz"));
     auto label = createWithFont("", kFont, 21);

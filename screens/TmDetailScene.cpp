@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Clock.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/TlLayout.h"
@@ -42,28 +41,18 @@ void TmDetailScene::addThreadRows() {
     const int b = record::getBranchId(selected);
     const int i = record::getTmeetIndex(selected);
 
-    auto list = [this](const char* key) {
-        auto it = settings.find(key);
-        return it == settings.end() ? nullptr : &it->second;
-    };
-    const engine::Value* tmeet = bookPaths::element(
-        bookPaths::element(
-            bookPaths::element(list("special_tmeet"), static_cast<std::size_t>(f - 1)),
-            static_cast<std::size_t>(b)),
-        static_cast<std::size_t>(i));
+    const book::TmeetList* group = book->specialGroup(f, b);
+    const book::Tmeet* tmeet = group != nullptr ? book::item(*group, i) : nullptr;
     if (tmeet == nullptr) {
         engine::logError(kTag, "the book has no special_tmeet[%d][%d][%d] for the entry \"%s\"",
                          f - 1, b, i, selected.c_str());
         return;
     }
-    const engine::Value* detailId = bookPaths::member(tmeet, "detail_id");
-    if (detailId == nullptr) {
+    if (!tmeet->detailId) {
         return;
     }
-    const int d = detailId->asInt();
-    const engine::Value* thread = bookPaths::element(
-        bookPaths::element(list("detail_tmeet"), static_cast<std::size_t>(f - 1)),
-        static_cast<std::size_t>(d));
+    const int d = *tmeet->detailId;
+    const book::TmeetList* thread = book->detailThread(f, d);
     if (thread == nullptr) {
         engine::logError(
             kTag, "special_tmeet[%d][%d][%d] names detail_tmeet[%d][%d], which the book lacks",
@@ -71,9 +60,8 @@ void TmDetailScene::addThreadRows() {
         return;
     }
     const long long now = engine::Clock::get().unixSeconds();
-    const std::size_t rows = bookPaths::sizeOf(thread);
-    for (std::size_t k = 0; k < rows; ++k) {
-        const bool mob = bookPaths::member(bookPaths::element(thread, k), "mob_id") != nullptr;
+    for (std::size_t k = 0; k < thread->size(); ++k) {
+        const bool mob = (*thread)[k].mobId.has_value();
         const std::string row =
             record::build(date, f, mob ? record::kClassDetailMob : record::kClassDetailTmeet, d,
                           static_cast<int>(k), 1, now);

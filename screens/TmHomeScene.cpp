@@ -52,6 +52,11 @@ bool TmHomeScene::init() {
     listView = addChild(std::move(list), kZList, nodeTag::kListView);
 
     reloadHomePage();
+    observePosts([this](const gameEvents::Post& post) {
+        if (post.byFollower && post.charaId == GameManager::getInstance()->currentFollowerId) {
+            reloadHomePage();
+        }
+    });
     return true;
 }
 

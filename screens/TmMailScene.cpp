@@ -1,14 +1,10 @@
 #include "screens/TmMailScene.h"
 
-#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/Label.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
-#include "game/CellRules.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
@@ -19,20 +15,9 @@
 namespace {
 
 constexpr int kMailFollower = bookRules::kMailFollower;
-constexpr const char* kNoMoreMail = "今後、この方にメールを送ることはできません。";
-constexpr float kClosingRowHeight = 70;
 constexpr float kReplayRowHeight = 120;
 constexpr int kSeButton = 20;
 constexpr int kGameOverMailFlamed = 3;
-
-const engine::Value* bookList(const engine::ValueMap& book, const char* key) {
-    const auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-const engine::Value* at(const engine::Value* list, int index) {
-    return index < 0 ? nullptr : bookPaths::element(list, static_cast<std::size_t>(index));
-}
 
 float winWidth() {
     return engine::Director::getInstance()->getWinSize().width;
@@ -66,33 +51,28 @@ bool TmMailScene::init() {
         }
     }
     if (store->getBoolForKey(saveKey::followerClearNow(f), false)) {
-        addClosingRow();
+        appendMailClosingRow();
     } else if (store->getBoolForKey(saveKey::followerFireNow(f), false)) {
         addReplayRow();
     }
     offerReplyBar(last);
     listView->jumpToBottom();
+    observeAnswers([this](const gameEvents::Answer& answer) { answerArrived(answer); });
     return true;
 }
 
-void TmMailScene::addClosingRow() {
-    std::unique_ptr<TlLayout> row = TlLayout::create();
-    if (!row) {
-        return;
+void TmMailScene::answerArrived(const gameEvents::Answer& answer) {
+    if (answer.follower != kMailFollower) {
+        return;  // the mail's header has no back badge to raise
     }
-    row->setContentSize({winWidth(), kClosingRowHeight});
-    row->setAnchorPoint({0.5f, 1});
-    row->cellHeight = kClosingRowHeight;
-    auto label = createWithFont(kNoMoreMail, "res/font.fnt", 22);
-    label->setAlignment(engine::TextHAlign::Left);
-    label->setAnchorPoint({0, 0});
-    label->setPosition(10, 5);
-    label->setColor(cellRules::kGrey);
-    setLabelHeight(label.get(), 22);
-    row->addChild(std::move(label), 0, "closing");
-    listView->pushBackCustomItem(std::move(row));
-    listContentHeight += kClosingRowHeight;
-    listView->setInnerContainerSize({listView->getInnerContainerSize().width, listContentHeight});
+    // The mail is read as it arrives.
+    store->setBoolForKey(saveKey::kMailNoticeBadge, false);
+    store->flush();
+    showAnswer(answer);
+}
+
+std::unique_ptr<TlLayout> TmMailScene::conversationRow(const std::string& entry) {
+    return getMailCell(entry);
 }
 
 void TmMailScene::addReplayRow() {
@@ -127,20 +107,7 @@ void TmMailScene::offerReplyBar(const std::string& last) {
         createReplyBar();
         return;
     }
-    const int replyId = record::getTmeetIndex(last);
-    const engine::Value* mail = at(at(bookList(settings, "branch_tmeet"), f - 1), replyId);
-    const engine::Value* next = bookPaths::member(mail, "branch_id");
-    const int set = next != nullptr ? next->asInt() : -1;
-    const engine::Value* choices = at(at(bookList(settings, "branch"), f - 1), set);
-    if (choices == nullptr || choices->getType() != engine::Value::Type::Vector) {
-        engine::logError("book",
-                         "settings.plist has no choice set after branch_tmeet[%d][%d] (its "
-                         "branch_id or that set of branch[%d]): the reply bar stays disabled",
-                         f - 1, replyId, f - 1);
-        createReplyBar();
-        return;
-    }
-    createReplyBar(set, choices->asValueVector());
+    offerChoicesAfter(f, record::getTmeetIndex(last));
 }
 
 void TmMailScene::onEnterTransitionDidFinish() {

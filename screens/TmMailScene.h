@@ -14,12 +14,13 @@ class TmMailScene : public Common {
     static std::unique_ptr<engine::Scene> createScene();
     bool init() override;
     void onEnterTransitionDidFinish() override;
+    std::unique_ptr<TlLayout> conversationRow(const std::string& entry) override;
 
   private:
-    // The grey row under a cleared conversation: no more mail to this follower.
-    void addClosingRow();
     // The row under a flamed conversation whose button replays the flaming ending.
     void addReplayRow();
     // The live bar for the choices after the follower's mail `last`, or the disabled bar.
     void offerReplyBar(const std::string& last);
+    // Follower 6's answer is shown as it arrives, and so read: the mail badge stays down.
+    void answerArrived(const gameEvents::Answer& answer);
 };

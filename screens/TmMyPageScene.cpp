@@ -13,7 +13,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Widget.h"
-#include "game/BookPaths.h"
 #include "game/SaveKeys.h"
 #include "game/Sounds.h"
 #include "platform/Host.h"
@@ -164,7 +163,7 @@ void TmMyPageScene::attachButtons(engine::Node* layout) {
     onClick("btnTwitter", [this] { share(kShareMicroblog); });
     onClick("btnLine", [this] { share(kShareMessenger); });
     onClick("btnReview", [this] {
-        const std::string url = getReviewPageUrl(settings);
+        const std::string url = getReviewPageUrl(*book);
         if (!url.empty()) {
             OpenUrl::show(url);
         }
@@ -203,12 +202,9 @@ void TmMyPageScene::toggleSwitch(const char* key, Widget* button) {
 }
 
 void TmMyPageScene::share(int target) {
-    const auto found = settings.find("share");
-    const engine::Value* text =
-        bookPaths::member(found != settings.end() ? &found->second : nullptr, "base");
-    if (text == nullptr || text->getType() != engine::Value::Type::String) {
+    if (!book->shareBase) {
         engine::logError("book", "share.base is missing: the share button shares nothing");
         return;
     }
-    ext::AppShare::showShareDialog(text->asString(), target, kShareImage);
+    ext::AppShare::showShareDialog(*book->shareBase, target, kShareImage);
 }

@@ -12,7 +12,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/GameManager.h"
 #include "game/GameRandom.h"
@@ -56,16 +55,14 @@ std::string iconFrame(int newsId, int userIcon) {
 }
 
 // The book's text list[index]; "" after an error naming the entry.
-std::string bookEntry(const engine::ValueMap& book, const char* list, int index) {
-    const auto found = book.find(list);
-    const engine::Value* text = bookPaths::element(found != book.end() ? &found->second : nullptr,
-                                                   static_cast<std::size_t>(index));
-    if (text == nullptr || text->getType() != engine::Value::Type::String) {
+std::string bookEntry(const std::vector<std::string>& texts, const char* list, int index) {
+    const std::string* text = book::item(texts, index);
+    if (text == nullptr) {
         engine::logError("book", "settings.plist has no text %s[%d]: the news row shows none", list,
                          index);
         return "";
     }
-    return text->asString();
+    return *text;
 }
 
 }  // namespace
@@ -114,10 +111,10 @@ std::unique_ptr<engine::ui::Layout> TmNewsScene::getNewsCell(int newsId) {
         for (int f = 1; f <= 5; ++f) {
             allFlamed = allFlamed && store->getBoolForKey(saveKey::followerFire(f), false);
         }
-        text = bookEntry(settings, "hints",
+        text = bookEntry(book->hints, "hints",
                          allFlamed ? kAllFlamedHint : gameRandom::uniform(0, kLastRandomHint));
     } else {
-        text = bookEntry(settings, "news", newsId - 1);
+        text = bookEntry(book->news, "news", newsId - 1);
     }
     auto label = createWithFont(text, kBoldFont, 22);
     label->setMaxLineWidth((W - kTextMargin) / label->getScale());

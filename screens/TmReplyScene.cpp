@@ -8,7 +8,6 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/Calendar.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
@@ -27,11 +26,6 @@ constexpr int kGameOverOpenedBlocked = 1;
 constexpr int kGameOverFlamed = 2;
 constexpr int kGameOverFlamedFollowerSeven = 4;
 const engine::Vec2 kArrowPosition{550, 40};
-
-const engine::Value* bookList(const engine::ValueMap& book, const char* key) {
-    const auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
 
 }  // namespace
 
@@ -53,7 +47,18 @@ bool TmReplyScene::init() {
     createHeader();
     createFireGauge();
     listView->jumpToBottom();
+    observeAnswers([this](const gameEvents::Answer& answer) { answerArrived(answer); });
     return true;
+}
+
+void TmReplyScene::answerArrived(const gameEvents::Answer& answer) {
+    if (answer.follower != GameManager::getInstance()->currentFollowerId) {
+        // Another conversation moved on: the header's back button says so.
+        store->setBoolForKey(saveKey::kHeaderBackBadge, true);
+        store->flush();
+        return;
+    }
+    showAnswer(answer);
 }
 
 void TmReplyScene::buildTutorial() {
@@ -134,26 +139,6 @@ void TmReplyScene::addReplayRow(int followerId) {
     });
     row->addChild(std::move(button), 0, "btnPlayback");
     listView->pushBackCustomItem(std::move(row));
-}
-
-void TmReplyScene::offerChoicesAfter(int followerId, int replyId) {
-    const auto at = [](const engine::Value* list, int index) {
-        return index < 0 ? nullptr : bookPaths::element(list, static_cast<std::size_t>(index));
-    };
-    const engine::Value* answer =
-        at(at(bookList(settings, "branch_tmeet"), followerId - 1), replyId);
-    const engine::Value* next = bookPaths::member(answer, "branch_id");
-    const int set = next != nullptr ? next->asInt() : -1;
-    const engine::Value* choices = at(at(bookList(settings, "branch"), followerId - 1), set);
-    if (choices == nullptr) {
-        engine::logError("book",
-                         "settings.plist has no choice set after branch_tmeet[%d][%d] (its "
-                         "branch_id or that set of branch[%d]): the reply bar stays disabled",
-                         followerId - 1, replyId, followerId - 1);
-        createReplyBar();
-        return;
-    }
-    createReplyBar(set, choices->asValueVector());
 }
 
 void TmReplyScene::onEnterTransitionDidFinish() {

@@ -7,6 +7,7 @@
 // The conversation with the current follower (screen 7): every reply line as a row,
 // the header, the fire gauge and the reply bar. Its first opening ever runs the
 // tutorial, which starts follower 1's conversation and points at the reply button.
+// It shows an answer as it arrives.
 class TmReplyScene : public Common {
   public:
     static std::unique_ptr<engine::Scene> createScene();
@@ -19,6 +20,6 @@ class TmReplyScene : public Common {
     void buildConversation(int followerId);
     // The row under an ended conversation whose button replays its ending.
     void addReplayRow(int followerId);
-    // The live bar for the choices that follow answer replyId of the follower.
-    void offerChoicesAfter(int followerId, int replyId);
+    // The open conversation shows its follower's answer; another's raises the back badge.
+    void answerArrived(const gameEvents::Answer& answer);
 };

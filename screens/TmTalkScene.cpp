@@ -16,5 +16,7 @@ bool TmTalkScene::init() {
     reloadTalkList();
     createHeader();
     createFooter();
+    // Each row shows a conversation's latest message.
+    observeAnswers([this](const gameEvents::Answer&) { reloadTalkList(); });
     return true;
 }

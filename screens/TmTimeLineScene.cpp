@@ -8,7 +8,6 @@
 #include "engine/layout/LayoutTimeline.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/ui/ListView.h"
-#include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "game/Calendar.h"
 #include "game/GameManager.h"
@@ -46,6 +45,9 @@ bool TmTimeLineScene::init() {
     if (store->getBoolForKey(saveKey::kTutorialEnd, false)) {
         reloadTimeLine();
     }
+    // An answer posts its special tmeets; a post is the timeline's own.
+    observeAnswers([this](const gameEvents::Answer&) { reloadTimeLine(); });
+    observePosts([this](const gameEvents::Post&) { reloadTimeLine(); });
 
     // Back from a detail thread or a profile the timeline reopens where the player left
     // it; any other way in shows it from the top and remembers that instead.
@@ -83,10 +85,7 @@ void TmTimeLineScene::onEnterTransitionDidFinish() {
 
 void TmTimeLineScene::releaseMailFollower() {
     constexpr int f = bookRules::kMailFollower;
-    auto messages = settings.find("branch_tmeet");
-    if (bookPaths::element(
-            bookPaths::element(messages != settings.end() ? &messages->second : nullptr, f - 1),
-            0) == nullptr) {
+    if (book->answer(f, 0) == nullptr) {
         engine::logError(kTag, "branch_tmeet[%d][0] is missing: follower %d cannot join", f - 1, f);
         return;
     }

@@ -1,7 +1,8 @@
 // Property-list bytes, as the game and the story tools read a scenario book: parsed
-// into a ValueMap (XML or binary, with the reader's size and depth caps), then every
-// check the tools run on a book and every conversation walk, so that the checks meet
-// books of any shape. A refusal must say why; nothing may crash, hang or leak.
+// into a ValueMap (XML or binary, with the reader's size and depth caps), then into the
+// typed records every screen reads, every check the tools run on a book and every
+// conversation walk, so that the loader and the checks meet books of any shape. A refusal must say
+// why; nothing may crash, hang or leak.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include "engine/base/Plist.h"
 #include "engine/base/Value.h"
 #include "game/BookLint.h"
+#include "game/BookLoader.h"
 #include "game/BookPaths.h"
 #include "game/BookRules.h"
 #include "tests/fuzz/FuzzCheck.h"
@@ -27,6 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!engine::plist::parseMap(reinterpret_cast<const char*>(data), size, book, error)) {
         FUZZ_CHECK(!error.empty());  // a refusal says why
         return 0;
+    }
+
+    // The records: every fault names its path; a clean book's lookups stay in range.
+    book::Book typed;
+    const std::vector<book::Fault> faults = book::load(book, typed);
+    for (const book::Fault& fault : faults) {
+        FUZZ_CHECK(!fault.path.empty() && !fault.message.empty());
+    }
+    for (int follower = 1; follower <= bookRules::kFollowers; ++follower) {
+        const book::Follower& f = *typed.follower(follower);
+        for (int r = 0; r < static_cast<int>(f.answers.size()); ++r) {
+            typed.setAfter(follower, r);
+        }
+        for (int cls = 0; cls <= 10; ++cls) {
+            typed.record(cls, follower, 0, 0);
+        }
     }
 
     // The tools' full check (story rules and text fit included), then the game's

@@ -2,6 +2,7 @@
 // video (and the video's end as the screen sees it), and restarting a conversation.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/ListView.h"
 #include "game/Common.h"
+#include "game/GameEvents.h"
 #include "game/GameManager.h"
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
@@ -20,8 +22,10 @@
 #include "platform/Adfurikun.h"
 #include "platform/Config.h"
 #include "screens/ScreenRegistry.h"
+#include "screens/TmMailScene.h"
 #include "screens/TmReplyScene.h"
 #include "screens/TmTalkScene.h"
+#include "screens/TmTimeLineScene.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/SmallBook.h"
 
@@ -173,17 +177,21 @@ class AnswerTest : public lumora::test::GameFixture {
             .substr(record::kCharaOffset);
     }
 
-    // The screen's layer (the registered screen for 7 and 9, a bare layer with the
+    // The screen's layer (the screen class for 6, 7, 9 and 12, a bare layer with the
     // header elsewhere) running as the only scene, showing follower.
     Common* open(int screen, int follower) {
         director->reset();
         GameManager* gm = GameManager::getInstance();
         gm->currentScreenId = screen;
         gm->currentFollowerId = follower;
-        if (screen == ScreenId::Reply) {
+        if (screen == ScreenId::TimeLine) {
+            director->runWithScene(TmTimeLineScene::createScene());
+        } else if (screen == ScreenId::Reply) {
             director->runWithScene(TmReplyScene::createScene());
         } else if (screen == ScreenId::Talk) {
             director->runWithScene(TmTalkScene::createScene());
+        } else if (screen == ScreenId::Mail) {
+            director->runWithScene(TmMailScene::createScene());
         } else {
             auto scene = engine::Scene::create();
             scene->addChild(std::make_unique<Common>())->createHeader();
@@ -233,7 +241,7 @@ TEST_F(AnswerTest, AnAnswerIsStoredWithTheSpecialTmeetsItPosts) {
     setLines(1, {opening(1), reply(1, 0, 0)});
     setLines(2, {opening(2), reply(2, 0, 0)});
     store->setIntegerForKey(saveKey::replyTime(1), 1);
-    Common* layer = open(ScreenId::TimeLine, 0);
+    Common* layer = open(ScreenId::News, 0);  // not the timeline, which reads its badge away
 
     layer->addReplyTmeet(2);
     EXPECT_EQ(linesOf(2).back().substr(record::kCharaOffset),
@@ -271,6 +279,53 @@ TEST_F(AnswerTest, TheMailBadgeRisesForFollowerSixOutsideTheMailScreen) {
             << "follower " << c.follower << " on screen " << c.screen;
         EXPECT_EQ(linesOf(c.follower).size(), 3u);
     }
+}
+
+TEST_F(AnswerTest, TheTimelineOnShowListsTheSpecialTmeetsOfTheAnswer) {
+    setLines(1, {opening(1), reply(1, 0, 0)});
+    Common* layer = open(ScreenId::TimeLine, 0);
+    ASSERT_TRUE(rows(layer).empty());
+
+    layer->addReplyTmeet(1);
+    const std::vector<std::string> posted = timeline();
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(rows(layer), (std::vector<std::string>{posted[1], posted[0]})) << "newest first";
+}
+
+TEST_F(AnswerTest, TheMailOnShowShowsFollowerSixsAnswerAndItsChoices) {
+    setLines(6, {opening(6), reply(6, 0, 0)});
+    Common* layer = open(ScreenId::Mail, 6);
+    EXPECT_FALSE(offers(layer, "d0"));
+
+    layer->addReplyTmeet(6);
+    EXPECT_EQ(rows(layer), linesOf(6));
+    EXPECT_TRUE(offers(layer, "d0"));
+    EXPECT_FALSE(flag(saveKey::kMailNoticeBadge)) << "read as it arrives";
+}
+
+TEST_F(AnswerTest, OnlyTheScreenOnShowHearsAnAnswerAndAScreenGoneHearsNothing) {
+    setLines(1, {opening(1), reply(1, 0, 0)});
+    Common* shown = open(ScreenId::Reply, 1);
+    // The same screen built again but not on show, as the outgoing one of a transition.
+    std::unique_ptr<engine::Scene> aside = TmReplyScene::createScene();
+    auto* hidden = dynamic_cast<Common*>(aside->getChildren().front());
+    ASSERT_NE(hidden, nullptr);
+    const std::vector<std::string> before = rows(hidden);
+
+    shown->addReplyTmeet(1);
+    EXPECT_EQ(rows(shown), linesOf(1));
+    EXPECT_EQ(rows(hidden), before);
+    EXPECT_FALSE(offers(hidden, "next"));
+
+    const void* gone = hidden;
+    aside.reset();
+    auto& center = engine::NotificationCenter::getInstance();
+    EXPECT_FALSE(center.hasObserver(gone, gameEvents::kAnswer));
+    EXPECT_FALSE(center.hasObserver(gone, gameEvents::kRelease));
+    director->reset();
+    // Nothing is left to call into the layers destroyed.
+    gameEvents::announce(gameEvents::Answer{1, linesOf(1).back(), 1, false, true});
+    gameEvents::announce(gameEvents::Release{2});
 }
 
 TEST_F(AnswerTest, OnTheOpenConversationTheAnswerIsARowAndItsChoicesAreOffered) {

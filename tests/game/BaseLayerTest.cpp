@@ -46,7 +46,8 @@ TEST_F(BaseLayerTest, BackgroundIsBlackOnlyBehindLoadingAndOpening) {
         EXPECT_EQ(background->getColor(), dark ? engine::Color3B::BLACK : engine::Color3B::WHITE)
             << "screen " << screen;
         EXPECT_EQ(background->getContentSize().width, 640);
-        EXPECT_FALSE(layer.settings.empty()) << "the book is loaded";
+        ASSERT_NE(layer.book, nullptr);
+        EXPECT_FALSE(layer.book->news.empty()) << "the book is loaded";
     }
 }
 

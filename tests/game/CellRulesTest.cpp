@@ -32,8 +32,10 @@ ValueMap book() {
                                  ValueVector{tmeet("tmeet_mob[1][0]"), tmeet("tmeet_mob[1][1]")}};
     b["branch_tmeet"] = ValueVector{
         ValueVector{}, ValueVector{tmeet("branch_tmeet[1][0]"), tmeet("branch_tmeet[1][1]")}};
-    b["branch"] = ValueVector{ValueVector{
-        ValueVector{}, ValueVector{tmeet("branch[0][1][0]"), tmeet("branch[0][1][1]")}}};
+    const ValueMap choice{{"choice", "c"}, {"reply_id", 0}, {"fire_flag", 0}};
+    b["branch"] =
+        ValueVector{ValueVector{ValueVector{}, ValueVector{tmeet("branch[0][1][0]", choice),
+                                                           tmeet("branch[0][1][1]", choice)}}};
     const ValueVector none;
     b["special_tmeet"] =
         ValueVector{ValueVector{ValueVector{tmeet("special_tmeet[0][0][0]", {{"mob_id", 14}})},
@@ -48,13 +50,10 @@ ValueMap book() {
     b["end_tmeet"] = ValueVector{ValueVector{tmeet("end_tmeet[0][0]")}};
     b["end_tmeet_mob"] = ValueVector{
         ValueVector{tmeet("end_tmeet_mob[0][0]", {{"mob_id", 15}}), tmeet("end_tmeet_mob[0][1]")}};
-    b["first_tmeet"] = ValueVector{tmeet("first_tmeet[0]"),
-                                   tmeet("first_tmeet[1]"),
-                                   Value(ValueMap{{"image", "x.jpg"}}),  // no text
-                                   tmeet("first_tmeet[3]"),
-                                   tmeet("first_tmeet[4]"),
-                                   tmeet("first_tmeet[5]"),
-                                   tmeet("first_tmeet[6]")};
+    b["first_tmeet"] =
+        ValueVector{tmeet("first_tmeet[0]"), tmeet("first_tmeet[1]"), tmeet("first_tmeet[2]"),
+                    tmeet("first_tmeet[3]"), tmeet("first_tmeet[4]"), tmeet("first_tmeet[5]"),
+                    tmeet("first_tmeet[6]")};
     b["detail_tmeet"] =
         ValueVector{ValueVector{ValueVector{tmeet("detail_tmeet[0][0][0]", {{"mob_id", 16}})}}};
     b["tmeet_ad"] = ValueVector{tmeet("tmeet_ad[0]", {{"url", "https://example.org/"}})};
@@ -73,7 +72,8 @@ class CellRulesTest : public lumora::test::GameFixture {
             std::count_if(lines.begin(), lines.end(),
                           [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
-    const ValueMap b = book();
+    const std::shared_ptr<const book::Book> typed = lumora::test::typed(book());
+    const book::Book& b = *typed;
 };
 
 TEST_F(CellRulesTest, LookUpByClassWithTheCharaSubstitution) {
@@ -104,13 +104,14 @@ TEST_F(CellRulesTest, LookUpByClassWithTheCharaSubstitution) {
         const cellRules::Source s =
             cellRules::lookUp(b, entry(c.cls, c.chara, c.branch, c.index), c.talkList);
         EXPECT_EQ(s.path, c.path);
-        EXPECT_EQ(s.tmeet.count("tmeet") ? s.tmeet.at("tmeet").asString() : "", c.path);
+        ASSERT_NE(s.tmeet, nullptr);
+        EXPECT_EQ(s.tmeet->text, c.path);
         EXPECT_EQ(s.charaId, c.shown);
         EXPECT_EQ(s.mob, c.mob);
     }
     for (int cls : {11, 42, 99}) {
         const cellRules::Source s = cellRules::lookUp(b, entry(cls, 3), false);
-        EXPECT_TRUE(s.tmeet.empty()) << "class " << cls;
+        EXPECT_EQ(s.tmeet, nullptr) << "class " << cls;
         EXPECT_EQ(s.charaId, 3);
         EXPECT_FALSE(s.mob);
     }
@@ -130,14 +131,13 @@ TEST_F(CellRulesTest, MissingBookEntriesAreLoggedOnceByPath) {
         {entry(0, 0), "tmeet[-1][0][0]", false, 0},
         {entry(1, 3), "tmeet_mob[-8][0]", false, 3},
         {entry(10, 5), "tmeet_ad[4]", false, 5},
-        {entry(7, 3), "first_tmeet[2].tmeet", true, 3},
         {entry(6, 1, 0, 1), "end_tmeet_mob[0][1].mob_id", true, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logged);
         for (int time = 0; time < 2; ++time) {
             const cellRules::Source s = cellRules::lookUp(b, c.entry, false);
-            EXPECT_EQ(!s.tmeet.empty(), c.recordFound);
+            EXPECT_EQ(s.tmeet != nullptr, c.recordFound);
             EXPECT_EQ(s.charaId, c.shown);
         }
         EXPECT_EQ(logLinesWith(std::string("no ") + c.logged), 1) << "logged once, by its path";
@@ -198,12 +198,12 @@ TEST_F(CellRulesTest, Flags) {
     struct Case {
         int cls;
         bool mob;
-        ValueMap record;
+        book::Tmeet record;
         bool talkList;
         cellRules::Flags expected;  // talk, detail, promotional, picture, icon button, highlight
     };
-    const ValueMap plain{{"tmeet", "t"}};
-    const ValueMap rich{{"tmeet", "t"}, {"detail_id", 0}, {"image", "a.jpg"}};
+    const book::Tmeet plain{.text = "t"};
+    const book::Tmeet rich{.text = "t", .image = "a.jpg", .detailId = 0};
     const Case cases[] = {
         {0, false, plain, false, {false, false, false, false, true, true}},
         {1, true, plain, false, {false, false, false, false, false, false}},
@@ -216,7 +216,7 @@ TEST_F(CellRulesTest, Flags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("class " + std::to_string(c.cls) + (c.talkList ? " on the list" : ""));
-        const cellRules::Flags f = cellRules::flags(c.cls, {c.record, 1, c.mob, ""}, c.talkList);
+        const cellRules::Flags f = cellRules::flags(c.cls, {&c.record, 1, c.mob, ""}, c.talkList);
         EXPECT_EQ(f.talk, c.expected.talk);
         EXPECT_EQ(f.detail, c.expected.detail);
         EXPECT_EQ(f.promotional, c.expected.promotional);

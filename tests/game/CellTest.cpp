@@ -57,7 +57,8 @@ ValueMap book() {
     b["branch_tmeet"] =
         ValueVector{ValueVector{}, ValueVector{tmeet("message")}, ValueVector{tmeet("message 3")},
                     ValueVector{tmeet("message 4")}};
-    b["branch"] = ValueVector{ValueVector{ValueVector{tmeet("my reply", {{"choice", "c"}})}}};
+    b["branch"] = ValueVector{ValueVector{
+        ValueVector{tmeet("my reply", {{"choice", "c"}, {"reply_id", 0}, {"fire_flag", 0}})}}};
     b["special_tmeet"] = ValueVector{ValueVector{ValueVector{tmeet("thread", {{"detail_id", 0}})}}};
     b["end_tmeet_mob"] = ValueVector{ValueVector{tmeet("pile-on", {{"mob_id", 13}})}};
     b["first_tmeet"] = numbered("first ", 7);
@@ -109,7 +110,7 @@ class CellTest : public lumora::test::GameFixture {
         GameManager::getInstance()->currentScreenId = screen;
         auto scene = engine::Scene::create();
         layer = scene->addChild(std::make_unique<Common>());
-        layer->settings = book();
+        layer->book = lumora::test::typed(book());
         auto list = engine::ui::ListView::create();
         list->setContentSize({640, listHeight});
         layer->listView = layer->addChild(std::move(list), 0, nodeTag::kListView);
@@ -261,7 +262,7 @@ TEST_F(CellTest, RowsGrowTheListByWholePointsAndWithoutAListOnlyTheHeight) {
     }
 
     Common bare;
-    bare.settings = book();
+    bare.book = lumora::test::typed(book());
     const float h1 = bare.getTimeLineCell(entry(0, 1, 0, 1))->cellHeight;
     EXPECT_FLOAT_EQ(bare.listContentHeight, h1);
     const float h2 = bare.getTimeLineCell(entry(0, 1))->cellHeight;

@@ -10,6 +10,7 @@
 #include "game/PackedRecord.h"
 #include "game/SaveKeys.h"
 #include "tests/game/TempStore.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ TEST(ConversationRulesTest, ProgressCountsThePlayersRepliesOnly) {
 
 TEST(ConversationRulesTest, TheChainReleasesOnceAndPostsFirstTmeetThenTheReleaseGroup) {
     TempStore store;
-    const ValueMap book = bookWithSpecials(3, 2);
+    const auto typed = lumora::test::typed(bookWithSpecials(3, 2));
+    const book::Book& book = *typed;
     EXPECT_EQ(releaseRules::followerRelease(*store, book, 2, 3), 0) << "not a chain row";
     EXPECT_EQ(releaseRules::followerRelease(*store, book, 2, 2), 3);
     EXPECT_TRUE(store->getBoolForKey(saveKey::followerRelease(3), false));
@@ -94,14 +96,14 @@ TEST(ConversationRulesTest, TheChainReleasesOnceAndPostsFirstTmeetThenTheRelease
 
 TEST(ConversationRulesTest, FollowerSevenBringsNoMobs) {
     TempStore store;
-    releaseRules::mobFollowerRelease(*store, bookWithSpecials(1, 1), 7);
+    releaseRules::mobFollowerRelease(*store, *lumora::test::typed(bookWithSpecials(1, 1)), 7);
     EXPECT_EQ(store->keyCount(), 0u);
     EXPECT_EQ(store->pendingWriteCount(), 0u);
 }
 
 TEST(ConversationRulesTest, AMissingOpeningMessageReleasesNobody) {
     TempStore store;
-    EXPECT_EQ(releaseRules::followerRelease(*store, ValueMap{}, 1, 3), 0);
+    EXPECT_EQ(releaseRules::followerRelease(*store, book::Book{}, 1, 3), 0);
     EXPECT_FALSE(store->getBoolForKey(saveKey::followerRelease(2), false));
 }
 

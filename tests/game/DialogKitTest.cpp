@@ -2,6 +2,7 @@
 // its buttons pressed through the touch dispatcher, and what each press leads to.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -306,7 +307,7 @@ TEST_F(DialogKitTest, ProfileCardShowsTheFollowersNamePortraitAndBookText) {
     const engine::Size size = panel->getContentSize();
     std::vector<engine::Sprite*> sprites;
     engine::Label* text = nullptr;
-    const std::string expected = layer->settings.at("profile").asValueVector()[id - 1].asString();
+    const std::string expected = *layer->book->follower(id)->profile;
     for (Node* child : panel->getChildren()) {
         if (auto* label = dynamic_cast<engine::Label*>(child);
             label && label->getString() == expected)
@@ -329,7 +330,9 @@ TEST_F(DialogKitTest, ProfileCardShowsTheFollowersNamePortraitAndBookText) {
 }
 
 TEST_F(DialogKitTest, ProfileCardOfAFollowerTheBookDoesNotKnowShowsNoTextAndSaysSo) {
-    const std::size_t known = layer->settings.at("profile").asValueVector().size();
+    const auto& followers = layer->book->followers;
+    const auto known = std::count_if(followers.begin(), followers.end(),
+                                     [](const book::Follower& f) { return f.profile.has_value(); });
     for (int id : {static_cast<int>(known) + 1, 0}) {
         SCOPED_TRACE("follower " + std::to_string(id));
         layer->createProfileDialog(id);

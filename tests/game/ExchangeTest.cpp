@@ -2,6 +2,7 @@
 // follower, each kind of choice and a gauge on either side of 60.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "engine/store/KeyValueStore.h"
@@ -12,46 +13,45 @@
 
 namespace {
 
-using engine::Value;
-using engine::ValueMap;
-using engine::ValueVector;
 using exchange::Move;
 using exchange::Outcome;
 
 enum class Kind { Cool, Warm, Oil, Block, End };
 
-ValueMap choiceOf(Kind kind) {
-    ValueMap choice{{"choice", Value("reply")}, {"span", Value(3)}};
+book::Choice choiceOf(Kind kind) {
+    book::Choice choice;
+    choice.label = "reply";
+    choice.span = 3;
     switch (kind) {
         case Kind::Cool:
-            choice["fire_flag"] = Value(0);
+            choice.fireFlag = 0;
             break;
         case Kind::Warm:
-            choice["fire_flag"] = Value(1);
+            choice.fireFlag = 1;
             break;
         case Kind::Oil:
-            choice["fire_flag"] = Value(2);
+            choice.fireFlag = 2;
             break;
         case Kind::Block:
-            choice["block"] = Value(true);
+            choice.block = true;
             break;
         case Kind::End:
-            choice["end"] = Value(true);
-            choice["special_id"] = Value(0);
-            choice["special_count"] = Value(2);
+            choice.end = true;
+            choice.special = book::SpecialPost{0, 2};
             break;
     }
     return choice;
 }
 
 // Two mob reactions to each follower's flaming.
-ValueMap book() {
-    ValueVector reactions;
-    for (int f = 1; f <= 7; ++f) {
-        reactions.emplace_back(ValueVector{Value(ValueMap{{"tmeet", Value("wow")}}),
-                                           Value(ValueMap{{"tmeet", Value("lol")}})});
+book::Book book() {
+    book::Book b;
+    for (book::Follower& f : b.followers) {
+        f.endMobTmeets.resize(2);
+        f.endMobTmeets[0].text = "wow";
+        f.endMobTmeets[1].text = "lol";
     }
-    return {{"end_tmeet_mob", Value(reactions)}};
+    return b;
 }
 
 struct Expected {
@@ -95,7 +95,7 @@ const char* name(Kind kind) {
 }
 
 TEST(ExchangeTest, EachPickStoresItsLineItsGaugeAndItsOutcomeTogether) {
-    const ValueMap rules = book();
+    const book::Book rules = book();
     for (int follower = 1; follower <= 7; ++follower) {
         for (float gauge : {59.0f, 60.0f}) {
             for (Kind kind : {Kind::Cool, Kind::Warm, Kind::Oil, Kind::Block, Kind::End}) {
@@ -136,7 +136,7 @@ TEST(ExchangeTest, EachPickStoresItsLineItsGaugeAndItsOutcomeTogether) {
 
 // The gauge stays within 0..100, and the last of the five flamings calls follower 6.
 TEST(ExchangeTest, TheGaugeIsClampedAndTheFifthFlamingCallsTheMail) {
-    const ValueMap rules = book();
+    const book::Book rules = book();
     TempStore store;
     store->setFloatForKey(saveKey::followerFireGauge(1), 98);
     EXPECT_FLOAT_EQ(
@@ -153,6 +153,37 @@ TEST(ExchangeTest, TheGaugeIsClampedAndTheFifthFlamingCallsTheMail) {
     EXPECT_EQ(last.outcome, Outcome::Flamed);
     EXPECT_TRUE(last.mailDue);
     EXPECT_TRUE(store->getBoolForKey(saveKey::kFollowerMysteryNotice, false));
+}
+
+TEST(ExchangeTest, TheChoicesAfterAnAnswerAreTheSetItsBranchIdNames) {
+    book::Book rules;
+    const auto answerTo = [](std::optional<int> set) {
+        book::Answer a;
+        a.nextSet = set;
+        return a;
+    };
+    book::Follower& first = rules.followers[0];
+    first.answers = {answerTo(1), answerTo(std::nullopt), answerTo(5)};
+    first.choiceSets.resize(2);
+    first.choiceSets[1].resize(2);
+    first.choiceSets[1][0].label = "a";
+    first.choiceSets[1][1].label = "b";
+    const struct {
+        const char* what;
+        int follower, replyId, set;
+        bool offered;
+    } cases[] = {
+        {"the set named", 1, 0, 1, true},         {"an answer without branch_id", 1, 1, -1, false},
+        {"a set the book lacks", 1, 2, 5, false}, {"an answer the book lacks", 1, 9, -1, false},
+        {"no answer index", 1, -1, -1, false},    {"a follower the book lacks", 2, 0, -1, false},
+    };
+    for (const auto& c : cases) {
+        const book::Offer next = exchange::choicesAfter(rules, c.follower, c.replyId);
+        EXPECT_EQ(next.set, c.set) << c.what;
+        EXPECT_EQ(next.choices != nullptr, c.offered) << c.what;
+    }
+    EXPECT_EQ(exchange::choicesAfter(rules, 1, 0).choices, &first.choiceSets[1])
+        << "the book's own records, not a copy";
 }
 
 }  // namespace

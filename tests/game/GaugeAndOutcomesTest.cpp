@@ -21,6 +21,7 @@
 #include "platform/Config.h"
 #include "platform/RecordingHost.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/SmallBook.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ class GaugeAndOutcomesTest : public lumora::test::GameFixture {
         gm->currentFollowerId = follower;
         auto scene = engine::Scene::create();
         layer = scene->addChild(std::make_unique<Common>());
-        layer->settings = book();
+        layer->book = lumora::test::typed(book());
         director->runWithScene(std::move(scene));
         advance(0.05);
         takeSounds();
@@ -521,7 +522,9 @@ TEST_F(GaugeAndOutcomesTest, ClearAndTrueEndDialogs) {
     EXPECT_EQ(dialog(), nullptr);
 
     // Without a package name there is no page to open; the dialog still closes.
-    layer->settings.erase("app");
+    ValueMap withoutApp = book();
+    withoutApp.erase("app");
+    layer->book = lumora::test::typed(withoutApp);
     layer->createTrueEndDialog();
     press("btnReview");
     EXPECT_EQ(host->takeCalls(), std::vector<platform::RecordingHost::Call>{});

@@ -493,7 +493,7 @@ TEST_F(HeaderFooterTest, StatusAreaKeepsOneConnectionIcon) {
 
 TEST_F(HeaderFooterTest, ShareHandsTheBooksTextToTheShareSheet) {
     open(ScreenId::TimeLine);
-    const std::string text = layer->settings.at("share").asValueMap().at("base").asString();
+    const std::string text = *layer->book->shareBase;
     host->takeCalls();
     tapHeader("btnShare");
     EXPECT_EQ(takeEffects(), Effects{20});

@@ -14,6 +14,7 @@
 #include "engine/ui/ListView.h"
 #include "game/CellRules.h"
 #include "game/Common.h"
+#include "game/GameEvents.h"
 #include "game/GameManager.h"
 #include "game/HomeRules.h"
 #include "game/PackedRecord.h"
@@ -58,7 +59,8 @@ ValueMap book() {
     b["tmeet"] = ValueVector(7, Value(ValueVector{records("post ", 40)}));
     b["branch_tmeet"] = ValueVector(7, Value(records("message ", 3)));
     b["branch"] = ValueVector(
-        7, Value(ValueVector{ValueVector{ValueMap{{"choice", "c"}, {"tmeet", "sent"}}}}));
+        7, Value(ValueVector{ValueVector{
+               ValueMap{{"choice", "c"}, {"tmeet", "sent"}, {"reply_id", 1}, {"fire_flag", 0}}}}));
     const ValueVector specials{ValueMap{{"tmeet", "own special"}},
                                ValueMap{{"tmeet", "mob special"}, {"mob_id", 11}},
                                ValueMap{{"tmeet", "withdrawn special"}}};
@@ -172,7 +174,7 @@ TEST_F(HomeListTest, ListsOnlyTheFollowersOwnShownPosts) {
         }
     }
     timeline(feed);
-    EXPECT_EQ(homeRules::homeEntries(*store, book(), 1), expected);
+    EXPECT_EQ(homeRules::homeEntries(*store, *lumora::test::typed(book()), 1), expected);
 }
 
 TEST_F(HomeListTest, ListsEveryReplyLineButThePlayersAndAtMostThirtyTimelinePosts) {
@@ -190,7 +192,7 @@ TEST_F(HomeListTest, ListsEveryReplyLineButThePlayersAndAtMostThirtyTimelinePost
     }
     replyLines(1, lines);
     timeline(feed);
-    EXPECT_EQ(homeRules::homeEntries(*store, book(), 1), expected);
+    EXPECT_EQ(homeRules::homeEntries(*store, *lumora::test::typed(book()), 1), expected);
 }
 
 TEST_F(HomeListTest, ATmeetPostedAgainIsListedOnceAsItsNewestPost) {
@@ -198,7 +200,8 @@ TEST_F(HomeListTest, ATmeetPostedAgainIsListedOnceAsItsNewestPost) {
     const std::string again = record::build("06/02", 1, record::kClassTmeet, 0, 5, 1, 200LL);
     const std::string other = post(1, record::kClassTmeet, 6, 150);
     timeline({first, other, again});
-    EXPECT_EQ(homeRules::homeEntries(*store, book(), 1), (std::vector<std::string>{again, other}));
+    EXPECT_EQ(homeRules::homeEntries(*store, *lumora::test::typed(book()), 1),
+              (std::vector<std::string>{again, other}));
 }
 
 TEST_F(HomeListTest, AfterARetryTheWalkStopsAtTheFirstEntryOlderThanIt) {
@@ -221,7 +224,7 @@ TEST_F(HomeListTest, AfterARetryTheWalkStopsAtTheFirstEntryOlderThanIt) {
     for (const auto& c : cases) {
         store->setIntegerForKey(saveKey::followerInitTime(1), c.retried);
         timeline(c.feed);
-        EXPECT_EQ(homeRules::homeEntries(*store, book(), 1), c.listed)
+        EXPECT_EQ(homeRules::homeEntries(*store, *lumora::test::typed(book()), 1), c.listed)
             << "retried " << c.retried << ", " << c.feed.size() << " entries";
     }
 }
@@ -264,6 +267,24 @@ TEST_F(HomeListTest, ThePageListsThePostsAsCellsNewestFirst) {
     EXPECT_EQ(posts(screen).size(), 4u) << "a reload rebuilds the page rather than adding";
     EXPECT_EQ(screen->listView->getItems().size(), 6u);
     EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(HomeListTest, AFollowersOwnPostReloadsThatFollowersPageOnly) {
+    const std::string first = post(1, record::kClassTmeet, 0, 100);
+    const std::string added = post(1, record::kClassTmeet, 1, 200);
+    const struct {
+        int chara;
+        bool byFollower, reloads;
+    } cases[] = {{1, true, true}, {3, true, false}, {1, false, false}};
+    for (const auto& c : cases) {
+        timeline({first});
+        TmHomeScene* screen = open(1);
+        ASSERT_NE(screen, nullptr);
+        timeline({first, added});
+        gameEvents::announce(gameEvents::Post{c.chara, c.byFollower});
+        EXPECT_EQ(posts(screen).size(), c.reloads ? 2u : 1u)
+            << "chara " << c.chara << (c.byFollower ? " (follower)" : " (not a follower)");
+    }
 }
 
 // ---- the page --------------------------------------------------------------------------

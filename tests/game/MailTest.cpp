@@ -207,6 +207,32 @@ TEST_F(MailTest, TheRowsStackAndTheFollowersMailOffersItsChoiceSet) {
     EXPECT_FALSE(store->getBoolForKey(saveKey::kMailNoticeBadge, true)) << "cleared on entry";
 }
 
+TEST_F(MailTest, APickItsAnswerAndAnUndoAreShownAsBubbles) {
+    conversation({line(record::kClassBranchTmeet, 0, 0)});
+    TmMailScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    Node* panel = screen->getChildByTag(nodeTag::kReplyBar)->getChildByName("spriteChoice");
+    ASSERT_NE(panel, nullptr);
+    tap(panel->getChildByName("btnOpen"));
+    advance(0.5);
+    tap(panel->getChildByName("spriteBg")->getChildByName("btnChoice00"));
+    advance(5);  // the effect lands, the wait runs out and the answer arrives
+    const auto bubbles = [&] {
+        std::size_t n = 0;
+        for (const Node* item : screen->listView->getItems()) {
+            n += item->getChildByName("bubble") != nullptr;
+        }
+        return n;
+    };
+    ASSERT_EQ(record::replyLineCount(*store, kMail), 3);
+    EXPECT_EQ(screen->listView->getItems().size(), 3u);
+    EXPECT_EQ(bubbles(), 3u) << "the mail, the pick and the answer";
+
+    screen->retryFollowerReply(kMail);
+    EXPECT_EQ(screen->listView->getItems().size(), 1u);
+    EXPECT_EQ(bubbles(), 1u);
+}
+
 TEST_F(MailTest, ADraftOfSetNineIsNotSentWhileTheGaugeIsBelowSixty) {
     const struct {
         float gauge;

@@ -219,7 +219,7 @@ TEST_F(NewsTest, AMissingHeadlineOrHintIsNamedAndTheRowStaysEmpty) {
     store->setBoolForKey(saveKey::followerFire(5), false);
     takeLog();
     EXPECT_EQ(textOf(open<TmNewsScene>(ScreenId::News)->listView->getItems()[0]), "");
-    EXPECT_TRUE(logged("has no text hints["));
+    EXPECT_TRUE(logged("settings.plist: hints[0] is not a string (found an integer) (and 2 more)"));
 }
 
 TEST_F(NewsTest, TappingARowOpensItsArticleAndTheHintRowTakesNoTap) {

@@ -156,7 +156,7 @@ class ReplyBarTest : public lumora::test::GameFixture {
         store->setFloatForKey(saveKey::followerFireGauge(follower), gauge);
         auto scene = engine::Scene::create();
         layer = scene->addChild(std::make_unique<Common>());
-        layer->settings = book();
+        layer->book = lumora::test::typed(book());
         const engine::Size win = director->getWinSize();
         layer->listViewHeight = win.height - 116 - 75;
         auto list = engine::ui::ListView::create();
@@ -176,10 +176,7 @@ class ReplyBarTest : public lumora::test::GameFixture {
     // The live bar of choice set `set` of the current follower.
     void offer(int set) {
         const int f = GameManager::getInstance()->currentFollowerId;
-        const ValueVector& sets = layer->settings["branch"]
-                                      .asValueVector()[static_cast<std::size_t>(f - 1)]
-                                      .asValueVector();
-        layer->createReplyBar(set, sets[static_cast<std::size_t>(set)].asValueVector());
+        layer->createReplyBar(set, *layer->book->choiceSet(f, set));
     }
 
     Node* bar() const { return layer->getChildByTag(nodeTag::kReplyBar); }
@@ -596,6 +593,7 @@ TEST_F(ReplyBarTest, EndingsPostTheirTmeets) {
     auto* text = dynamic_cast<engine::Label*>(row->getChildren().front());
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), "今後、この方にメールを送ることはできません。");
+    EXPECT_EQ(text->getName(), "closing") << "the row the mail screen shows when reopened";
     EXPECT_EQ(text->getColor(), engine::Color3B(140, 140, 140));
     EXPECT_EQ(text->getPosition(), Vec2(10, 5));
     EXPECT_FLOAT_EQ(layer->listView->getInnerContainerSize().height,

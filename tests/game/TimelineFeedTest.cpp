@@ -17,6 +17,7 @@
 #include "game/SaveKeys.h"
 #include "game/TimelineRules.h"
 #include "game/TlLayout.h"
+#include "screens/TmTimeLineScene.h"
 #include "tests/support/GameFixture.h"
 #include "tests/support/SmallBook.h"
 
@@ -126,8 +127,8 @@ TEST_F(TimelineFeedTest, DrawPicksFollowerMobOrPromotionalPost) {
     for (const auto& c : cases) {
         takeLog();
         const int before = store->getIntegerForKey(saveKey::kTimeLineIndex, 0);
-        const timelineRules::Post post =
-            timelineRules::addAutomaticPost(*store, settings, c.r, draws({12}));
+        const timelineRules::Post post = timelineRules::addAutomaticPost(
+            *store, *lumora::test::typed(settings), c.r, draws({12}));
         EXPECT_EQ(post.kind, c.kind) << c.r;
         EXPECT_EQ(store->getIntegerForKey(saveKey::kTimeLineIndex, 0), before + 1) << c.r;
         const std::string stored = store->getStringForKey(saveKey::timeLine(before), "");
@@ -172,7 +173,7 @@ TEST_F(TimelineFeedTest, FollowerPostFollowsTheConversation) {
         takeLog();
 
         const timelineRules::Post post =
-            timelineRules::addAutomaticPost(*store, settings, 10, draws({4}));
+            timelineRules::addAutomaticPost(*store, *lumora::test::typed(settings), 10, draws({4}));
         EXPECT_EQ(post.charaId, c.follower);
         EXPECT_EQ(record::getTmeetNo(post.entry), c.number);
         EXPECT_EQ(stored().size(), post.entry.empty() ? 0u : 1u);
@@ -189,7 +190,7 @@ TEST_F(TimelineFeedTest, PromotionalEntryStoresItsListIndex) {
     clock->setUnixSeconds(kStart + 77);
     // 9 modulo the five promotions: index 4.
     const timelineRules::Post post =
-        timelineRules::addAutomaticPost(*store, settings, 97, draws({9}));
+        timelineRules::addAutomaticPost(*store, *lumora::test::typed(settings), 97, draws({9}));
     const std::string stored = store->getStringForKey(saveKey::timeLine(0), "");
     EXPECT_EQ(stored, calendar::getDateString() + "051000004" + "1" + std::to_string(kStart + 77));
     EXPECT_EQ(post.charaId, 5);
@@ -206,7 +207,7 @@ TEST_F(TimelineFeedTest, EmptyListToDrawFromPostsNothingAndSaysSo) {
     } cases[] = {{95, "tmeet_ad"}, {60, "tmeet_mob[0]"}};
     for (const auto& c : cases) {
         const timelineRules::Post post =
-            timelineRules::addAutomaticPost(*store, bare, c.r, draws({0}));
+            timelineRules::addAutomaticPost(*store, *lumora::test::typed(bare), c.r, draws({0}));
         EXPECT_TRUE(post.entry.empty());
         const std::vector<std::string> logged = errors();
         ASSERT_EQ(logged.size(), 1u);
@@ -215,7 +216,9 @@ TEST_F(TimelineFeedTest, EmptyListToDrawFromPostsNothingAndSaysSo) {
     EXPECT_EQ(store->getIntegerForKey(saveKey::kTimeLineIndex, 0), 0);
 
     store->setBoolForKey(saveKey::mobFollowerRelease(11), false);
-    EXPECT_TRUE(timelineRules::addAutomaticPost(*store, settings, 60, draws({0})).entry.empty());
+    EXPECT_TRUE(
+        timelineRules::addAutomaticPost(*store, *lumora::test::typed(settings), 60, draws({0}))
+            .entry.empty());
     EXPECT_EQ(errors().size(), 1u) << "no mob released";
 }
 
@@ -393,9 +396,13 @@ TEST_F(TimelineLayerTest, ReloadRebuildsTheListAndHidesAFlamingFollowersPosts) {
 TEST_F(TimelineLayerTest, AutomaticPostShowsAtTheTopOfTheTimeline) {
     release(1);
     store->setBoolForKey(saveKey::mobFollowerRelease(11), true);
+    store->setBoolForKey(saveKey::kTutorialEnd, true);
     feed({entry(11, record::kClassMobTmeet)});
-    Common* layer = stage(ScreenId::TimeLine);
-    layer->reloadTimeLine();
+    director->reset();
+    GameManager::getInstance()->currentScreenId = ScreenId::TimeLine;
+    director->runWithScene(TmTimeLineScene::createScene());
+    auto* layer = dynamic_cast<Common*>(director->getRunningScene()->getChildren().front());
+    ASSERT_NE(layer, nullptr);
     for (int post = 0; post < 5; ++post) {
         layer->addTimeLineTmeet();  // whatever the draw, something is posted
         const std::vector<std::string> feedNow = stored();

@@ -20,12 +20,13 @@ check game screens app
 check screens app
 
 # The game's rules over the store and the book (game/*Rules.*, the packed records, the
-# save keys and their repair, the book and its text and lint) are plain code that tests
-# call without building nodes: they never include the engine's node, widget, action or
-# layout layers.
+# save keys and their repair, the book, its records, text and lint, the exchange) are
+# plain code that tests call without building nodes: they never include the engine's
+# node, widget, action or layout layers.
 for file in "$root"/game/*Rules.* "$root"/game/PackedRecord.* "$root"/game/SaveKeys.* \
   "$root"/game/SaveRepair.* "$root"/game/ScenarioBook.* "$root"/game/BookText.* \
-  "$root"/game/BookPaths.* "$root"/game/BookLint.* "$root"/game/Calendar.* \
+  "$root"/game/Book.* "$root"/game/BookLoader.* "$root"/game/BookPaths.* "$root"/game/BookLint.* \
+  "$root"/game/Calendar.* "$root"/game/Exchange.* \
   "$root"/game/GameRandom.* "$root"/game/Saturating.h; do
   [ -f "$file" ] || continue
   hits=$(grep -nE '#include "engine/(scene|ui|actions|layout)/' "$file")

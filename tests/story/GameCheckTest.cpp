@@ -56,6 +56,21 @@ TEST_F(StoryGameCheckTest, MissingElementNamesFileAndPath) {
     EXPECT_TRUE(loaded.empty());
 }
 
+TEST_F(StoryGameCheckTest, AValueOfTheWrongTypeNamesFileAndPath) {
+    engine::ValueMap book = storytest::shipped().book;
+    storytest::at(book, "branch[0][3][1].tmeet") = engine::Value(7);
+    storytest::at(book, "news[2]") = engine::Value(true);
+    std::string error;
+    ASSERT_TRUE(story::writeBook(book, bookFile(), error)) << error;
+    engine::ValueMap loaded;
+    std::string message;
+    EXPECT_FALSE(bookLint::loadChecked(loaded, message));
+    EXPECT_EQ(
+        message,
+        bookFile() + ": branch[0][3][1].tmeet is not a string (found an integer) (and 1 more)");
+    EXPECT_TRUE(loaded.empty());
+}
+
 // The start-up check skips the story and layout rules: a too-long button or a book no
 // player can flame still starts.
 TEST_F(StoryGameCheckTest, DesignAndLayoutRulesDoNotStopTheGame) {
