@@ -168,17 +168,6 @@ void TextureCache::setKeptResident(std::vector<std::shared_ptr<Texture>> texture
 void TextureCache::decodeAhead() {
     if (decoder_ == nullptr)
         return;
-    // What is held already: textures, and pixels decoded or being decoded.
-    std::size_t held = 0;
-    for (const std::string& key : order_) {
-        auto it = textures_.find(key);
-        const auto* deferred = it != textures_.end()
-                                   ? dynamic_cast<const DeferredTexture*>(it->second.get())
-                                   : nullptr;
-        if (deferred != nullptr && (deferred->isResolved() || !deferred->isWaiting()))
-            held += pixelBytes(*deferred);
-    }
-    std::vector<const DeferredTexture*> waiting;
     for (const std::weak_ptr<Texture>& weak : ahead_) {
         const std::shared_ptr<Texture> texture = weak.lock();
         const auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get());
@@ -187,14 +176,7 @@ void TextureCache::decodeAhead() {
         // Only pictures never drawn: one released for want of use waits for its draw.
         if (auto last = lastDrawn_.find(deferred->label());
             last == lastDrawn_.end() || last->second == 0)
-            waiting.push_back(deferred);
-    }
-    for (const DeferredTexture* texture : waiting) {
-        const std::size_t bytes = pixelBytes(*texture);
-        if (held + bytes > budget_)
-            continue;
-        held += bytes;
-        decoder_->add(*texture);
+            decoder_->add(*deferred);
     }
 }
 

@@ -84,8 +84,9 @@ class TextureCache {
     // Replaces an earlier list.
     void setKeptResident(std::vector<std::shared_ptr<Texture>> textures);
     // Hands the pictures of the decode-ahead list that were never drawn and are not
-    // decoded to the decoder, in order, as long as they fit the budget together with the
-    // resident and decoded ones. Runs when the decoder or the list is set and after each
+    // decoded to the decoder, in order. The budget does not hold them back: the list
+    // names what the next screens show, and the budget decides what stays once they are
+    // over (releaseUndrawn). Runs when the decoder or the list is set and after each
     // releaseUndrawn.
     void decodeAhead();
     // Once a new scene runs alone and has been drawn (the director calls it then): while

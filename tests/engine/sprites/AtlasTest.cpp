@@ -292,9 +292,9 @@ TEST_F(AtlasTest, PagesNoScreenDrawsAreReleasedOverTheBudgetAndLoadedAgain) {
     textures.setResidentBudget(TextureCache::kDefaultResidentBudget);
 }
 
-// With a background decoder, the pages named to be decoded ahead are, in their order, as
-// long as they fit the budget; the others wait for a screen that shows them.
-TEST_F(AtlasTest, NamedPagesAreDecodedAheadWithinTheBudget) {
+// With a background decoder, the pages named to be decoded ahead are, whatever the
+// budget; the others wait for a screen that shows them.
+TEST_F(AtlasTest, NamedPagesAreDecodedAhead) {
     useSoftware(64, 64);
     prepare();
     ASSERT_TRUE(load());
@@ -310,11 +310,11 @@ TEST_F(AtlasTest, NamedPagesAreDecodedAheadWithinTheBudget) {
         decoder.waitUntilIdle();
         EXPECT_TRUE(page0->isWaiting() && page1->isWaiting()) << "none named yet";
 
-        textures.setResidentBudget(64 * 32 * 4);  // one page
-        textures.setDecodeAhead({page1, page0});
+        textures.setResidentBudget(0);
+        textures.setDecodeAhead({page1});
         decoder.waitUntilIdle();
-        EXPECT_TRUE(page1->isDecoded()) << "first named";
-        EXPECT_TRUE(page0->isWaiting()) << "over the budget";
+        EXPECT_TRUE(page1->isDecoded()) << "named";
+        EXPECT_TRUE(page0->isWaiting()) << "not named";
         textures.setBackgroundDecoder(nullptr);
     }
     textures.setResidentBudget(TextureCache::kDefaultResidentBudget);
