@@ -3,6 +3,8 @@
 // opened, the sound table and its sounds, the particles, the privacy page and the
 // pictures the shipped book names. Each iteration starts with nothing cached, as a
 // launch does (the files themselves are in the system's page cache after the first).
+// Also the book's own start-up check (read, records, lint) and the reading of its
+// records alone, which a hot reload repeats.
 //
 // Needs the built res/ beside the program's directory (build/bench/.. -> build/res).
 #include <benchmark/benchmark.h>
@@ -15,6 +17,8 @@
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/text/Font.h"
+#include "game/BookLint.h"
+#include "game/BookLoader.h"
 #include "game/DataCheck.h"
 
 namespace {
@@ -73,6 +77,32 @@ void BM_LaunchCheckWarm(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LaunchCheckWarm)->Unit(benchmark::kMillisecond);
+
+void BM_BookStartUpCheck(benchmark::State& state) {
+    book();  // the search paths
+    for (auto _ : state) {
+        engine::ValueMap read;
+        std::string error;
+        if (!bookLint::loadChecked(read, error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+    }
+}
+BENCHMARK(BM_BookStartUpCheck)->Unit(benchmark::kMillisecond);
+
+void BM_BookRecords(benchmark::State& state) {
+    const engine::ValueMap& shipped = book();
+    for (auto _ : state) {
+        book::Book records;
+        if (!book::load(shipped, records).empty()) {
+            state.SkipWithError("the shipped book does not fit its records");
+            break;
+        }
+        benchmark::DoNotOptimize(records);
+    }
+}
+BENCHMARK(BM_BookRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -33,11 +33,13 @@ lumora_web_library(lumora_web_zlib LIBS z)
 lumora_web_library(lumora_web_sdl2 LIBS SDL2 INCLUDES SDL2)
 lumora_web_library(lumora_web_freetype LIBS freetype INCLUDES freetype2 DEPENDS lumora_web_zlib)
 lumora_web_library(lumora_web_png LIBS png16 DEPENDS lumora_web_zlib)
+lumora_web_library(lumora_web_jpeg LIBS jpeg)
 lumora_web_library(lumora_web_vorbis LIBS vorbisfile vorbis ogg)
 
 lumora_web_library(PkgConfig::SDL2 DEPENDS lumora_web_sdl2)
 lumora_web_library(PkgConfig::AUDIO_SDL2 DEPENDS lumora_web_sdl2)
-lumora_web_library(PkgConfig::SDL2_IMAGE LIBS SDL2_image DEPENDS lumora_web_png lumora_web_sdl2)
+lumora_web_library(PkgConfig::SDL2_IMAGE LIBS SDL2_image
+  DEPENDS lumora_web_png lumora_web_jpeg lumora_web_sdl2)
 lumora_web_library(PkgConfig::AUDIO_SDL2_MIXER LIBS SDL2_mixer
   DEPENDS lumora_web_vorbis lumora_web_sdl2)
 lumora_web_library(PkgConfig::TEXT_SDL2_TTF LIBS SDL2_ttf DEPENDS lumora_web_freetype lumora_web_sdl2)

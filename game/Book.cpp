@@ -6,7 +6,8 @@
 namespace book {
 
 const Follower* Book::follower(int id) const {
-    return id >= 1 && id <= kFollowers ? &followers[static_cast<std::size_t>(id - 1)] : nullptr;
+    return id >= 1 && id <= bookRules::kFollowers ? &followers[static_cast<std::size_t>(id - 1)]
+                                                  : nullptr;
 }
 
 const ChoiceSet* Book::choiceSet(int f, int set) const {
@@ -48,7 +49,7 @@ const TmeetList* Book::tmeetGroup(int f, int group) const {
 }
 
 const TmeetList* Book::mobTmeetList(int mob) const {
-    return item(mobTmeets, mob - kFirstTimelineMob);
+    return item(mobTmeets, mob - bookRules::kFirstTimelineMob);
 }
 
 const std::string* Book::mobName(int mob) const {
@@ -68,7 +69,8 @@ RecordRef Book::record(int classId, int n, int b, int i) const {
         case record::kClassTmeet:
             return {in(tmeetGroup(n, b), i), pathOf("tmeet", {n - 1, b, i})};
         case record::kClassMobTmeet:
-            return {in(mobTmeetList(n), i), pathOf("tmeet_mob", {n - kFirstTimelineMob, i})};
+            return {in(mobTmeetList(n), i),
+                    pathOf("tmeet_mob", {n - bookRules::kFirstTimelineMob, i})};
         case record::kClassBranchTmeet:
             return {answer(n, i), pathOf("branch_tmeet", {n - 1, i})};
         case record::kClassPlayerReply: {
@@ -104,9 +106,8 @@ std::string pathOf(const char* list, std::initializer_list<int> indexes) {
     return path;
 }
 
-std::nullptr_t missing(const std::string& path, const char* consequence) {
+void missing(const std::string& path, const char* consequence) {
     engine::logError("book", "%s has no %s: %s", kFileName, path.c_str(), consequence);
-    return nullptr;
 }
 
 }  // namespace book

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "game/BookRules.h"
+
 // The scenario book as typed records, read once from the property list (BookLoader) and
 // shared by every screen. Lists are indexed as the book indexes them: followers by id - 1,
 // mobs by id - 1 (names) or id - 11 (their tmeets), news by id - 1.
@@ -48,7 +50,7 @@ struct Answer : Tmeet {
 struct Choice {
     std::string label;  // "choice": the button's text
     Tmeet sent;         // "tmeet": the reply as the conversation shows it once sent
-    int replyId = 0;    // the follower's answer to it
+    int replyId = -1;   // the follower's answer to it
     std::optional<int> fireFlag;
     std::optional<bool> block;  // present: the choice takes the block path
     std::optional<bool> end;    // present: the choice takes the ending path
@@ -81,9 +83,6 @@ struct Dialogs {
     std::array<std::optional<std::string>, 5> gameOver;  // "game_over00".."game_over04"
 };
 
-inline constexpr int kFollowers = 7;
-inline constexpr int kFirstTimelineMob = 11;
-
 // The choice set an answer leads to.
 struct Offer {
     int set = -1;
@@ -97,7 +96,7 @@ struct RecordRef {
 };
 
 struct Book {
-    std::array<Follower, kFollowers> followers;
+    std::array<Follower, bookRules::kFollowers> followers;
     std::vector<std::string> mobNames, mobIds;  // "name_mob", "id_mob": mob id - 1
     std::vector<TmeetList> mobTmeets;           // "tmeet_mob": mob id - 11
     TmeetList ads;                              // "tmeet_ad"
@@ -138,8 +137,7 @@ const T* item(const std::vector<T>& list, int i) {
 std::string pathOf(const char* list, std::initializer_list<int> indexes);
 
 // Logs that the book has no `path` and what could not be done because of it
-// ("settings.plist has no branch[0][3][1]: the answer cannot be delivered"). Returns
-// nullptr, so a lookup can read `if (!x) return missing(...)`.
-std::nullptr_t missing(const std::string& path, const char* consequence);
+// ("settings.plist has no branch[0][3][1]: the answer cannot be delivered").
+void missing(const std::string& path, const char* consequence);
 
 }  // namespace book

@@ -129,6 +129,11 @@ class Linter {
         : book_(book), options_(options), out_(out) {}
 
     void run() {
+        // Types and the fields a record requires are the loader's: its faults are the
+        // lint's errors, and the checks below only skip a value of the wrong type.
+        for (const book::Fault& fault : book::load(book_, typed_)) {
+            error(fault.path, fault.message);
+        }
         checkRoot();
         checkFollowerLists();
         checkMobs();
@@ -161,22 +166,13 @@ class Linter {
     }
 
     // ---- type helpers -------------------------------------------------------------
+    // Whether v has the type the checks of it need (the loader reported it when not).
 
-    bool expect(const Value& v, Type type, const std::string& path) {
-        if (v.getType() == type) {
-            return true;
-        }
-        error(path, std::string("must be ") + typeWord(type) + ", found " + typeWord(v.getType()));
-        return false;
+    static bool expect(const Value& v, Type type, const std::string&) {
+        return v.getType() == type;
     }
 
-    bool expectNumber(const Value& v, const std::string& path) {
-        if (v.isNumber()) {
-            return true;
-        }
-        error(path, std::string("must be a number, found ") + typeWord(v.getType()));
-        return false;
-    }
+    static bool expectNumber(const Value& v, const std::string&) { return v.isNumber(); }
 
     const Value* rootValue(const char* key) { return find(book_, key); }
 
@@ -436,10 +432,7 @@ class Linter {
             return;
         }
         const ValueMap& r = v.asValueMap();
-        const Value* text = find(r, "tmeet");
-        if (text == nullptr) {
-            error(dot(path, "tmeet"), "missing");
-        } else {
+        if (const Value* text = find(r, "tmeet")) {
             Use use = Use::Tmeet;
             if (kind == Kind::Reply) {
                 use = follower == bookRules::kMailFollower ? Use::Mail : Use::Conversation;
@@ -916,11 +909,7 @@ class Linter {
                                                std::to_string(n) + ")");
             return;
         }
-        if (count == nullptr) {
-            error(dot(path, "special_count"), "missing: required with special_id");
-            return;
-        }
-        if (!expect(*count, Type::Integer, dot(path, "special_count"))) {
+        if (count == nullptr || !expect(*count, Type::Integer, dot(path, "special_count"))) {
             return;
         }
         const std::int64_t k = count->asInt64();
@@ -1001,18 +990,12 @@ class Linter {
         const bool mail = f == bookRules::kMailFollower;
         if (const Value* button = find(c, "choice")) {
             checkText(dot(path, "choice"), *button, Use::Button);
-        } else {
-            error(dot(path, "choice"), "missing");
         }
         if (const Value* text = find(c, "tmeet")) {
             checkText(dot(path, "tmeet"), *text, mail ? Use::Mail : Use::Tmeet);
-        } else {
-            error(dot(path, "tmeet"), "missing");
         }
-        const Value* reply = find(c, "reply_id");
-        if (reply == nullptr) {
-            error(dot(path, "reply_id"), "missing");
-        } else if (expect(*reply, Type::Integer, dot(path, "reply_id"))) {
+        if (const Value* reply = find(c, "reply_id");
+            reply != nullptr && expect(*reply, Type::Integer, dot(path, "reply_id"))) {
             const std::int64_t r = reply->asInt64();
             if (r < 0 || static_cast<std::size_t>(r) >= replyCount) {
                 error(dot(path, "reply_id"),
@@ -1028,10 +1011,8 @@ class Linter {
             end != nullptr && expect(*end, Type::Bool, dot(path, "end")) && end->asBool();
         const Value* fire = find(c, "fire_flag");
         if (block == nullptr && end == nullptr) {
-            if (fire == nullptr) {
-                error(dot(path, "fire_flag"), "missing: required unless block or end is present");
-            } else if (expect(*fire, Type::Integer, dot(path, "fire_flag")) &&
-                       (fire->asInt64() < 0 || fire->asInt64() > 2)) {
+            if (fire != nullptr && expect(*fire, Type::Integer, dot(path, "fire_flag")) &&
+                (fire->asInt64() < 0 || fire->asInt64() > 2)) {
                 error(dot(path, "fire_flag"),
                       "must be 0, 1 or 2, found " + std::to_string(fire->asInt64()));
             }
@@ -1062,7 +1043,7 @@ class Linter {
 
     void checkConversationFlow(int f) {
         const std::string fs = "[" + std::to_string(f - 1) + "]";
-        const bookPaths::Walk w = bookPaths::walk(book_, f);
+        const bookPaths::Walk w = bookPaths::walk(typed_, f);
         for (const auto& fault : w.faults) {
             error(fault.path, fault.message);
         }
@@ -1099,7 +1080,7 @@ class Linter {
                 error("branch" + fs, "missing " + link);
             } else {
                 std::vector<bookPaths::Step> escape;
-                if (!bookPaths::onEveryPath(book_, f, chain, &escape)) {
+                if (!bookPaths::onEveryPath(typed_, f, chain, &escape)) {
                     error(index("branch" + fs, static_cast<std::size_t>(chain)),
                           link + ", but a conversation can end without it: " +
                               bookPaths::describe(escape));
@@ -1200,6 +1181,7 @@ class Linter {
     }
 
     const ValueMap& book_;
+    book::Book typed_;  // its records, as far as its values allow
     const Options& options_;
     std::vector<Issue>& out_;
     std::set<std::string> usedPictures_;

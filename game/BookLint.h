@@ -6,11 +6,13 @@
 
 #include "engine/base/Value.h"
 
-// Checks a scenario book against everything the game reads from it: keys, types,
-// nesting, the seven per-follower entries, every index that points into another list,
-// the groups and lists the game draws from, the format strings, and, optionally, the
-// story's own rules (every conversation reaches both outcomes and a block, no dead end
-// or loop, the release chain on every path) and the fit of texts in their boxes.
+// Checks a scenario book against everything the game reads from it. The types and the
+// fields each record requires are the loader's (game/BookLoader), whose faults the lint
+// reports as errors; the lint adds what types cannot say: the root keys, the seven
+// per-follower entries, every index that points into another list, the groups and
+// lists the game draws from, the format strings, and, optionally, the story's own
+// rules (every conversation reaches both outcomes and a block, no dead end or loop,
+// the release chain on every path) and the fit of texts in their boxes.
 //
 // Issues name the book path of the offending value, e.g. "branch[2][5][1].reply_id".
 namespace bookLint {

@@ -1,6 +1,9 @@
 #include "game/BookLoader.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <utility>
 
 namespace book {
@@ -62,7 +65,7 @@ class Reader {
             return std::nullopt;
         }
         const std::int64_t n = v->asInt64();
-        if (n < INT32_MIN || n > INT32_MAX) {
+        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) {
             fault(path, "is out of range (" + std::to_string(n) + ")");
             return std::nullopt;
         }
@@ -169,7 +172,7 @@ class Reader {
         }
         out.label = text(required(*r, "choice", path), dot(path, "choice")).value_or("");
         out.sent.text = text(required(*r, "tmeet", path), dot(path, "tmeet")).value_or("");
-        out.replyId = integer(required(*r, "reply_id", path), dot(path, "reply_id")).value_or(0);
+        out.replyId = integer(required(*r, "reply_id", path), dot(path, "reply_id")).value_or(-1);
         out.block = flag(find(*r, "block"), dot(path, "block"));
         out.end = flag(find(*r, "end"), dot(path, "end"));
         const Value* fire = find(*r, "fire_flag");

@@ -9,22 +9,12 @@
 #include <limits>
 #include <set>
 
+#include "game/BookLoader.h"
 #include "game/BookRules.h"
 
 namespace bookPaths {
 
 namespace {
-
-using engine::Value;
-
-const Value* root(const engine::ValueMap& book, const char* key) {
-    auto it = book.find(key);
-    return it == book.end() ? nullptr : &it->second;
-}
-
-int intOr(const Value* v, int fallback) {
-    return v != nullptr && v->getType() == Value::Type::Integer ? v->asInt() : fallback;
-}
 
 struct Choice {
     enum class Kind { Gauge, Neutral, Block, End, Stuck } kind = Kind::Gauge;
@@ -47,55 +37,54 @@ struct Graph {
 
 }  // namespace
 
-int startGauge(const engine::ValueMap& book, int follower) {
-    const Value* gauge =
-        element(root(book, "gauge"), static_cast<std::size_t>(std::max(follower - 1, 0)));
-    if (gauge == nullptr || !gauge->isNumber()) {
+int startGauge(const book::Book& book, int follower) {
+    const book::Follower* f = book.follower(follower);
+    if (f == nullptr || !f->gauge) {
         return 0;
     }
     // Clamped while still a double: the book may hold any number (the checks report it),
     // and converting one out of int's range is undefined. Not a number reads as 0.
-    const double start = std::floor(gauge->asDouble());
+    const double start = std::floor(*f->gauge);
     return start > bookRules::kGaugeMin
                ? (start < bookRules::kGaugeMax ? static_cast<int>(start) : bookRules::kGaugeMax)
                : bookRules::kGaugeMin;
 }
 
+int startGauge(const engine::ValueMap& book, int follower) {
+    return startGauge(records(book), follower);
+}
+
 namespace {
 
-Graph build(const engine::ValueMap& book, int follower) {
+Graph build(const book::Book& book, int follower) {
     Graph g;
     g.follower = follower;
-    const std::size_t f = static_cast<std::size_t>(follower - 1);
     g.startGauge = startGauge(book, follower);
-    const Value* sets = element(root(book, "branch"), f);
-    for (std::size_t s = 0; s < sizeOf(sets); ++s) {
-        const Value* set = element(sets, s);
+    const book::Follower* f = book.follower(follower);
+    if (f == nullptr) {
+        return g;
+    }
+    for (const book::ChoiceSet& set : f->choiceSets) {
         std::vector<Choice> choices;
-        for (std::size_t c = 0; c < sizeOf(set); ++c) {
-            const Value* record = element(set, c);
+        for (const book::Choice& record : set) {
             Choice choice;
-            choice.reply = intOr(member(record, "reply_id"), -1);
-            choice.special = intOr(member(record, "special_id"), -1);
-            const Value* block = member(record, "block");
-            const Value* end = member(record, "end");
-            if (block != nullptr) {
-                choice.kind = block->asBool() ? Choice::Kind::Block : Choice::Kind::Stuck;
-            } else if (end != nullptr) {
-                choice.kind = end->asBool() ? Choice::Kind::End : Choice::Kind::Neutral;
+            choice.reply = record.replyId;
+            choice.special = record.special ? record.special->group : -1;
+            if (record.block) {
+                choice.kind = *record.block ? Choice::Kind::Block : Choice::Kind::Stuck;
+            } else if (record.end) {
+                choice.kind = *record.end ? Choice::Kind::End : Choice::Kind::Neutral;
             } else {
-                choice.delta = bookRules::gaugeDelta(intOr(member(record, "fire_flag"), -1));
+                choice.delta = bookRules::gaugeDelta(record.fireFlag.value_or(-1));
             }
             choices.push_back(choice);
         }
         g.sets.push_back(std::move(choices));
     }
-    const Value* replies = element(root(book, "branch_tmeet"), f);
-    for (std::size_t r = 0; r < sizeOf(replies); ++r) {
-        const Value* record = element(replies, r);
+    for (const book::Answer& answer : f->answers) {
         Reply reply;
-        reply.next = intOr(member(record, "branch_id"), -1);
-        reply.special = intOr(member(record, "special_id"), -1);
+        reply.next = answer.nextSet.value_or(-1);
+        reply.special = answer.special ? answer.special->group : -1;
         g.replies.push_back(reply);
     }
     return g;
@@ -146,7 +135,17 @@ std::size_t sizeOf(const engine::Value* v) {
                                                                        : 0;
 }
 
+book::Book records(const engine::ValueMap& book) {
+    book::Book out;
+    book::load(book, out);  // a value that does not fit reads as absent; the lint says so
+    return out;
+}
+
 Walk walk(const engine::ValueMap& book, int follower) {
+    return walk(records(book), follower);
+}
+
+Walk walk(const book::Book& book, int follower) {
     Walk w;
     w.follower = follower;
     const Graph g = build(book, follower);
@@ -157,9 +156,8 @@ Walk walk(const engine::ValueMap& book, int follower) {
     }
     w.setReached.assign(g.sets.size(), false);
     w.replyReached.assign(g.replies.size(), false);
-    w.specialPosted.assign(
-        sizeOf(element(root(book, "special_tmeet"), static_cast<std::size_t>(follower - 1))),
-        false);
+    const book::Follower* f = book.follower(follower);
+    w.specialPosted.assign(f != nullptr ? f->specialGroups.size() : 0, false);
     if (g.replies.empty()) {
         return w;  // no opening message: a schema error
     }
@@ -322,6 +320,10 @@ Walk walk(const engine::ValueMap& book, int follower) {
 }
 
 bool onEveryPath(const engine::ValueMap& book, int follower, int set, std::vector<Step>* escape) {
+    return onEveryPath(records(book), follower, set, escape);
+}
+
+bool onEveryPath(const book::Book& book, int follower, int set, std::vector<Step>* escape) {
     const Graph g = build(book, follower);
     if (g.replies.empty() || !validIndex(g.replies[0].next, g.sets.size())) {
         return true;  // nothing to walk; reported elsewhere

@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/base/Value.h"
+#include "game/Book.h"
 
 // Walks a follower's conversation the way the game plays it: from the opening message
 // through every choice set, with the fire gauge moving by each choice's fire_flag
 // (clamped to 0..100), until an ending choice (cleared below 60, flamed at 60 or more)
-// or a block. Used by the book checks, the story graph and the tests.
+// or a block, over the book's records. Used by the book checks, the story graph and the
+// tests; the overloads that take the property list read it into records first.
 namespace bookPaths {
 
 // Null-safe lookups into the book: nullptr (or 0) when v is null, of another type, or
@@ -19,7 +21,11 @@ const engine::Value* member(const engine::Value* v, const char* key);
 std::size_t sizeOf(const engine::Value* v);
 // The gauge follower's conversation starts at: the book's `gauge`, floored and clamped to
 // 0..100 (0 when missing or not a number).
+int startGauge(const book::Book& book, int follower);
 int startGauge(const engine::ValueMap& book, int follower);
+
+// The records of a property list, as far as its values allow.
+book::Book records(const engine::ValueMap& book);
 
 // One pick: choice `choice` of choice set `set`.
 struct Step {
@@ -48,10 +54,13 @@ struct Walk {
     std::vector<Fault> faults;        // dead ends and loops
 };
 
+Walk walk(const book::Book& book, int follower);
 Walk walk(const engine::ValueMap& book, int follower);
 
 // Whether every way from the opening to an ending or a block sends a reply from choice
 // set `set`. When not, `escape` (if given) receives one way around it.
+bool onEveryPath(const book::Book& book, int follower, int set,
+                 std::vector<Step>* escape = nullptr);
 bool onEveryPath(const engine::ValueMap& book, int follower, int set,
                  std::vector<Step>* escape = nullptr);
 

@@ -1,5 +1,6 @@
 #include "game/DataCheck.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -165,6 +166,9 @@ bool checkBookPictures(const ValueMap& book, std::string& error) {
     for (const auto& [key, value] : book) {
         bookPictures(value, key, named);
     }
+    // The map's order is a hash order: sorted, the same broken book always names the
+    // same picture first.
+    std::sort(named.begin(), named.end());
     std::set<std::string> done;
     for (const auto& [where, name] : named) {
         if (!done.insert(name).second) {

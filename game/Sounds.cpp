@@ -100,6 +100,10 @@ void Sounds::stopSe(int id) {
 
 std::string Sounds::getFullPath(const char* file) {
     std::string path = engine::FileUtils::getInstance().fullPathForFilename(file);
+    // Not there (yet): the audio engine is given the name, which it resolves itself; in
+    // a browser the music is fetched when first played, so it is not there before.
+    if (path.empty())
+        path = file;
     engine::logInfo("sound", "play:%s", path.c_str());
     return path;
 }

@@ -34,6 +34,10 @@ class Host {
     // The player turned notifications on: a host whose notifications need the user's
     // permission (the browser's) asks for it now, while the player is acting.
     virtual void askNotificationPermission() {}
+    // How much of the game's data is in its file system, 0 to 1. A desktop's is all on
+    // disk (1); the browser's host fetches part of it after the first frame, and the
+    // loading bar holds until it is all there.
+    virtual float dataArrived() { return 1; }
 
     // The installed host, or nullptr.
     static Host* get();

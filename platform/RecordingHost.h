@@ -40,6 +40,10 @@ class RecordingHost : public Host {
     std::string getVersionNo() override;
     std::string getUniqueId() override;
     void setInBackground(bool inBackground) override;
+    float dataArrived() override { return dataArrived_; }
+    // What dataArrived reports from now on (1 unless set): a test's stand-in for data
+    // still on its way.
+    void setDataArrived(float share) { dataArrived_ = share; }
 
     // Scheduled and not cancelled, by id.
     const std::map<int, Notification>& notifications() const { return notifications_; }
@@ -52,6 +56,7 @@ class RecordingHost : public Host {
     std::string versionNo_;
     std::string uniqueId_;
     bool inBackground_ = false;
+    float dataArrived_ = 1;
     std::map<int, Notification> notifications_;
     std::vector<Call> calls_;
 };

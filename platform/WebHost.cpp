@@ -34,6 +34,9 @@ EM_JS(void, lumoraShare, (const char* text, const char* fallbackUrl), {
 EM_JS(void, lumoraKeepEvent, (const char* line), {
     if (Module.lumoraHost) Module.lumoraHost.keepEvent(UTF8ToString(line));
 });
+EM_JS(float, lumoraDataArrived, (), {
+    return Module.lumoraRest ? Module.lumoraRest.fraction() : 1;
+});
 // clang-format on
 
 }  // namespace
@@ -53,6 +56,10 @@ void WebHost::cancelLocalNotification(int id) {
 
 void WebHost::askNotificationPermission() {
     lumoraAskNoticePermission();
+}
+
+float WebHost::dataArrived() {
+    return lumoraDataArrived();
 }
 
 int WebHost::getApiLevel() {

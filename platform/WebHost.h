@@ -16,7 +16,8 @@ namespace platform {
 // - sharing through the browser's share sheet where it has one, else the network's
 //   web share page;
 // - analytics events kept in the browser's local storage (nothing leaves the page);
-// - an installation id kept beside the save, in the persisted file system.
+// - an installation id kept beside the save, in the persisted file system;
+// - the arrival of the data fetched after the first frame, for the loading bar.
 class WebHost : public Host {
   public:
     static constexpr int kApiLevel = 1;
@@ -27,6 +28,9 @@ class WebHost : public Host {
     void showLocalNotification(const std::string& text, int delaySeconds, int id) override;
     void cancelLocalNotification(int id) override;
     void askNotificationPermission() override;
+    // The share of the data package fetched after the first frame that is in (page.js,
+    // Module.lumoraRest); 1 on a page without it.
+    float dataArrived() override;
     int getApiLevel() override;
     void showOpenUrl(const std::string& url) override;
     void showOpenMail(const std::string& address, const std::string& subject) override;

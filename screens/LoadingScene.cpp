@@ -1,5 +1,7 @@
 #include "screens/LoadingScene.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/layout/LayoutLoader.h"
 #include "engine/scene/Director.h"
@@ -9,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
 #include "game/ScreenSwitch.h"
+#include "platform/Host.h"
 
 std::unique_ptr<engine::Scene> LoadingScene::createScene() {
     return createScreenScene<LoadingScene>();
@@ -44,10 +47,30 @@ void LoadingScene::onEnterTransitionDidFinish() {
              0.1f, "updateLoadingBar");
 }
 
+namespace {
+
+// The share of the game's data in its file system, as a percentage of the bar: the
+// browser's host fetches part of it while this screen shows.
+float arrivedPercent() {
+    platform::Host* host = platform::Host::get();
+    const float share = host ? host->dataArrived() : 1.0f;
+    return share >= 1.0f ? 100.0f : std::clamp(share, 0.0f, 1.0f) * 100.0f;
+}
+
+}  // namespace
+
 void LoadingScene::updateLoadingBar(float) {
     const float percent = loadingBar->getPercentage();
     if (percent < 100) {
-        loadingBar->setPercentage(percent + 0.5f);
+        // The bar fills at its own pace but never ahead of the data: it holds where the
+        // data has got to, and the next screen is built only once all of it is there.
+        const float next = std::min(percent + 0.5f, arrivedPercent());
+        if (next > percent) {
+            loadingBar->setPercentage(next);
+        } else if (!waitLogged_) {
+            waitLogged_ = true;
+            engine::logInfo("loading", "waiting for the game data (%.0f %%)", arrivedPercent());
+        }
         return;
     }
     unschedule("updateLoadingBar");

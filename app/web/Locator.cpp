@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/text/Font.h"
 
 namespace {
 
@@ -53,6 +54,27 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_locate_text(const char* text) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     const engine::Label* label = scene ? labelWithText(scene, text) : nullptr;
     return label ? cssPoint(headless::worldCentre(*label)) : "";
+}
+
+// The same within the node path names (a choice among the reply bar's buttons rather
+// than the same words in the conversation above), or "".
+EMSCRIPTEN_KEEPALIVE const char* lumora_locate_text_in(const char* path, const char* text) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    std::string error;
+    engine::Node* root = scene ? headless::findNode(scene, path, error) : nullptr;
+    const engine::Label* label = root ? labelWithText(root, text) : nullptr;
+    return label ? cssPoint(headless::worldCentre(*label)) : "";
+}
+
+// The face file a visible label whose text contains text is drawn in ("" when there is
+// no such label or it has no font): the tests check the weight the screen asked for is
+// the one on show.
+EMSCRIPTEN_KEEPALIVE const char* lumora_label_face(const char* text) {
+    static std::string face;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    const engine::Label* label = scene ? labelWithText(scene, text) : nullptr;
+    face = label && label->getFont() ? label->getFont()->facePath() : "";
+    return face.c_str();
 }
 
 }  // extern "C"

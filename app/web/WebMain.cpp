@@ -1,7 +1,8 @@
 // The lumora program in a browser tab. The page's script (page.js) has, before main
 // runs, mounted the persisted save folder and loaded it from IndexedDB, and written the
-// site's config.json (if any) as a settings file. main sets the game up as the desktop
-// program does, hands the frame step to the browser and returns; the game then lives
+// site's config.json (if any) as a settings file. The first package holds what the
+// splash and loading screens need; the rest is fetched after the first frame. main sets the game up
+// as the desktop program does, hands the frame step to the browser and returns; the game then lives
 // as long as the page.
 #include <emscripten.h>
 #include <sys/stat.h>
@@ -33,6 +34,9 @@ constexpr const char* kConfigFile = "/config/lumora.conf";
 // clang-format off
 EM_JS(void, lumoraPersistSave, (), {
     if (Module.lumoraSave) Module.lumoraSave.persist();
+});
+EM_JS(void, lumoraFetchRest, (), {
+    if (Module.lumoraRest) Module.lumoraRest.start();
 });
 EM_JS(void, lumoraStopped, (const char* why), {
     if (Module.lumoraStopped) Module.lumoraStopped(UTF8ToString(why));
@@ -126,7 +130,13 @@ int main() {
     // The delegate lives as long as the page.
     static AppDelegate app;
     if (!engine::Application::runInBrowser(
-            app, "Lumora", [speakers] { openAudio(speakers); }, persistWhenWritten))
+            app, "Lumora",
+            [speakers] {
+                openAudio(speakers);
+                // The data the first screens do not need comes once they show.
+                lumoraFetchRest();
+            },
+            persistWhenWritten))
         return stop("the game could not start (see the log)");
     return 0;
 }

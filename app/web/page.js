@@ -57,6 +57,115 @@ Module.preRun.push(function () {
   }
 });
 
+// --- the rest of the data, fetched after the first frame ---------------------------
+// lumora.data (loaded before the start) holds what the splash and loading screens need;
+// lumora-rest.data the rest. The game starts it after its first frame and holds the
+// loading bar until it is in (fraction() reaching 1). A failed fetch is told and tried
+// again every few seconds. The package: a 4-byte little-endian index length, the JSON
+// index {"files": [[path, start, end], ...], "size": n}, then the files' bytes.
+Module.lumoraRest = {
+  state: 'waiting',  // then 'loading', 'done'
+  received: 0,
+  total: 0,
+  told: false,
+  fraction() {
+    if (this.state === 'done') return 1;
+    return this.total > 0 ? Math.min(this.received / this.total, 0.99) : 0;
+  },
+  start() {
+    if (this.state !== 'waiting') return;
+    this.state = 'loading';
+    this.fetchOnce();
+  },
+  fetchOnce() {
+    this.received = 0;
+    fetch('lumora-rest.data').then((reply) => {
+      if (!reply.ok) throw new Error('lumora-rest.data: HTTP ' + reply.status);
+      return this.read(reply);
+    }).then((bytes) => {
+      this.unpack(bytes);
+      this.state = 'done';
+      if (this.told) document.getElementById('notice').hidden = true;
+      if (Module.lumoraRestArrived) Module.lumoraRestArrived();
+    }).catch((e) => {
+      console.warn('lumora: the game data did not arrive: ' + (e.message || e) + '; trying again');
+      if (!this.told) {
+        this.told = true;
+        Module.lumoraNotice('ゲームのデータを読み込めません。通信を確かめてください（自動で再試行します）。');
+      }
+      setTimeout(() => this.fetchOnce(), 3000);
+    });
+  },
+  // The body, counting what has arrived (decoded bytes) for the loading bar. Once the
+  // first chunk gives the package's length, the chunks go straight into one buffer.
+  read(reply) {
+    if (!reply.body || !reply.body.getReader) return reply.arrayBuffer().then((b) => new Uint8Array(b));
+    const reader = reply.body.getReader();
+    let parts = [], whole = null;
+    const next = () => reader.read().then((chunk) => {
+      if (chunk.done) {
+        if (whole) return whole.subarray(0, this.received);
+        const bytes = new Uint8Array(this.received);
+        let at = 0;
+        for (const part of parts) { bytes.set(part, at); at += part.length; }
+        return bytes;
+      }
+      const value = chunk.value;
+      if (this.received === 0) {
+        this.total = this.sizeOf(value);
+        if (this.total >= value.length) whole = new Uint8Array(this.total);
+      }
+      if (whole && this.received + value.length <= whole.length) {
+        whole.set(value, this.received);
+      } else {
+        if (whole) { parts = [whole.subarray(0, this.received)]; whole = null; }
+        parts.push(value);
+      }
+      this.received += value.length;
+      return next();
+    });
+    return next();
+  },
+  // The package's whole length, from its index when the first chunk holds it (0 if not).
+  sizeOf(chunk) {
+    if (chunk.length < 4) return 0;
+    const length = chunk[0] | (chunk[1] << 8) | (chunk[2] << 16) | (chunk[3] << 24);
+    if (4 + length > chunk.length) return 0;
+    try {
+      return 4 + length + JSON.parse(new TextDecoder().decode(chunk.subarray(4, 4 + length))).size;
+    } catch (e) {
+      return 0;
+    }
+  },
+  unpack(bytes) {
+    if (bytes.length < 4) throw new Error('lumora-rest.data: too short');
+    const length = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (bytes[3] << 24);
+    let index;
+    try {
+      index = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+    } catch (e) {
+      throw new Error('lumora-rest.data: the index is not JSON');
+    }
+    const base = 4 + length;
+    if (!Array.isArray(index.files) || base + index.size !== bytes.length)
+      throw new Error('lumora-rest.data: ' + bytes.length + ' bytes, the index says ' + (base + index.size));
+    // Every entry is checked before any file is written: a bad package leaves none.
+    for (const entry of index.files) {
+      const name = entry[0], start = entry[1], end = entry[2];
+      if (typeof name !== 'string' || !name.startsWith('/res/') || name.includes('/../') ||
+          !(start >= 0 && end >= start && end <= index.size))
+        throw new Error('lumora-rest.data: a bad entry in the index: ' + JSON.stringify(entry));
+    }
+    // The files keep views of the package's buffer rather than copies of it.
+    for (const entry of index.files) {
+      const slash = entry[0].lastIndexOf('/');
+      FS.mkdirTree(entry[0].slice(0, slash));
+      FS.createDataFile(entry[0].slice(0, slash), entry[0].slice(slash + 1),
+        bytes.subarray(base + entry[1], base + entry[2]), true, true, true);
+    }
+  },
+};
+
 // --- settings: config.json beside index.html, written as the game's settings file ---
 Module.preRun.push(function () {
   FS.mkdir('/config');

@@ -38,7 +38,8 @@ const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
   const groups = {
     'wasm': (r) => r.file.endsWith('.wasm'),
     'JS (glue, loader, page)': (r) => r.file.endsWith('.js'),
-    'data package (pictures, fonts, book, effects)': (r) => r.file === 'lumora.data',
+    'first data package (book, layouts, atlases, ICU data)': (r) => r.file === 'lumora.data',
+    'data after the first frame (fonts, effects, photos)': (r) => r.file === 'lumora-rest.data',
     'music (fetched when first played)': (r) => r.file.startsWith('res/sounds/'),
     'other (page, manifest, icons)': () => true,
   };
@@ -52,10 +53,10 @@ const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
   }
   const total = (k) => rows.reduce((a, r) => a + r[k], 0);
   console.log(`| whole site | ${mb(total('raw'))} | ${mb(total('gz'))} | ${mb(total('br'))} |`);
-  const fonts = path.join(path.dirname(site), 'stage/package/res');
+  const fonts = path.join(path.dirname(site), 'stage/rest/res');
   for (const f of fs.existsSync(fonts) ? fs.readdirSync(fonts).filter((n) => n.endsWith('.otf')) : []) {
     const data = fs.readFileSync(path.join(fonts, f));
-    console.log(`| font ${f} (inside the data package) | ${mb(data.length)} | ${mb(zlib.gzipSync(data).length)} | ${mb(zlib.brotliCompressSync(data).length)} |`);
+    console.log(`| font ${f} (inside the data after the first frame) | ${mb(data.length)} | ${mb(zlib.gzipSync(data).length)} | ${mb(zlib.brotliCompressSync(data).length)} |`);
   }
 
   const server = await b.serve();
@@ -86,12 +87,18 @@ const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
   await page.goto(server.url);
   await page.waitForFunction(() => window.Module && Module.calledRun, null, { timeout: 30000 });
   while (firstFrameAt === null) await page.waitForTimeout(20);
-  const firstFrameMs = await page.evaluate(() => {
+  const sinceNavigation = () => page.evaluate(() => {
     const nav = performance.getEntriesByType('navigation')[0];
     return performance.now() - (nav ? nav.startTime : 0);
   });
+  const firstFrameMs = await sinceNavigation();
   // Every transfer that had finished when the first frame showed.
   const bytesBefore = finished.reduce((a, f) => a + f.bytes, 0);
+  await sample();
+  // The rest of the data, fetched after the first frame while the splash and the
+  // loading bar show.
+  await page.waitForFunction(() => Module.lumoraRest && Module.lumoraRest.state === 'done', null, { timeout: 60000 });
+  const restMs = await sinceNavigation();
   await sample();
 
   // Through the opening, the profile and into the timeline, sampling memory.
@@ -129,10 +136,26 @@ const mb = (n) => (n / 1e6).toFixed(2) + ' MB';
   await b.hideFor(page, 2000);
   const restored = log.slice(before).map((l) => /restored: (\d+) frames presented and (\d+) run/.exec(l)).find(Boolean);
 
+  // On through the rest of the tutorial, my page, and follower 1's conversation to its
+  // clearing (the photos, the gauge, the endings' dialogs), sampling memory.
+  await b.tap(page, b.firstTmeetLine(1), 10, true);
+  await b.waitFor(page, '@TmReplyScene', 10); await sample();
+  for (const dialog of ['DialogProfile', 'DialogTutorial00', 'DialogTutorial01']) {
+    await b.tap(page, dialog + '/bg/spriteDialog/btnClose', 10);
+  }
+  const answers = await b.playToClearing(page, 1, sample);
+  await b.tap(page, 'DialogEnd/bg/spriteDialog/btnClose', 10); await sample();
+  await b.tap(page, 'DialogClear/bg/spriteDialog/btnClose', 10);
+  await b.tap(page, 'Header/spriteHead/spriteBack/btnBack', 10);
+  await b.waitFor(page, '@TmTimeLineScene', 10); await sample();
+  await b.tap(page, 'Footer/spriteMenu/btnMypage', 10);
+  await b.waitFor(page, '@TmMyPageScene', 10); await sample();
+
   console.log('\n| figure | measured | target |\n|---|---|---|');
   console.log(`| bytes transferred before the first drawn frame | ${mb(bytesBefore)} | <= 6 MB |`);
   console.log(`| first drawn frame after navigation | ${(firstFrameMs / 1000).toFixed(2)} s | <= 1.5 s |`);
-  console.log(`| peak memory (JS heap + wasm memory), opening to timeline | ${mb(peak.js + peak.wasm)} (JS ${mb(peak.js)}, wasm ${mb(peak.wasm)}) | <= 150 MB |`);
+  console.log(`| all the data in after navigation | ${(restMs / 1000).toFixed(2)} s | before the loading bar ends (about 5.5 s) |`);
+  console.log(`| peak memory (JS heap + wasm memory), opening through follower 1's conversation to its clearing (${answers} answers) and my page | ${mb(peak.js + peak.wasm)} (JS ${mb(peak.js)}, wasm ${mb(peak.wasm)}) | <= 150 MB |`);
   console.log(`| frame interval on the timeline while dragged (median / worst, ${frames.length} frames) | ${median.toFixed(1)} ms / ${worst.toFixed(1)} ms | reported |`);
   console.log(`| frames presented / run while hidden 2 s | ${restored ? restored[1] + ' / ' + restored[2] : 'no restore line'} | 0 |`);
   await context.close();

@@ -269,7 +269,9 @@ void SdlMixerAudioEngine::playBackgroundMusic(const std::string& path, bool loop
     }
     if (Mix_PlayMusic(s.music, loop ? -1 : 0) != 0) {
         logError(kTag, "cannot play music %s: %s", full.c_str(), Mix_GetError());
+        return;
     }
+    logInfo(kTag, "music started: %s", path.c_str());
 }
 
 #ifdef __EMSCRIPTEN__

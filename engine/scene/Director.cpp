@@ -1,6 +1,7 @@
 #include "engine/scene/Director.h"
 
 #include <climits>
+#include <initializer_list>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -53,12 +54,19 @@ void Director::updateVisibleSize() {
     const float dh = visible_.height - before;
     if (dh == 0)
         return;
-    if (running_)
-        followHeightChange(*running_, dh);
-    if (next_)
-        followHeightChange(*next_, dh);
-    if (overlay_)
-        followHeightChange(*overlay_, dh);
+    for (Node* scene : std::initializer_list<Node*>{running_.get(), next_.get(), overlay_.get()}) {
+        if (!scene)
+            continue;
+        followHeightChange(*scene, dh);
+        // A transition holds its two scenes outside its children: a window resized while
+        // it runs must move them too, or the new screen keeps the old height.
+        if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
+            if (Scene* in = transition->getInScene())
+                followHeightChange(*in, dh);
+            if (Scene* out = transition->getOutScene())
+                followHeightChange(*out, dh);
+        }
+    }
 }
 
 float Director::getContentScale() const {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/base/FileUtils.h"
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 
@@ -64,4 +65,34 @@ TEST_F(ScenarioBookTest, MissingOrMalformedBookIsReportedWithItsName) {
     EXPECT_FALSE(scenarioBook::load(book, error));
     EXPECT_NE(error.find("res/settings.plist: malformed"), std::string::npos) << error;
     EXPECT_TRUE(scenarioBook::getSettings().empty());
+}
+
+// Every layer shares one set of records per version of the file: read again when the
+// file changes (the author's hot reload), and a value that does not fit is told once.
+TEST_F(ScenarioBookTest, TheRecordsAreReadOncePerVersionOfTheFile) {
+    writeBook(R"(<plist version="1.0"><dict>
+        <key>news</key><array><string>first</string></array>
+        </dict></plist>)");
+    const auto first = scenarioBook::model();
+    ASSERT_EQ(first->news, std::vector<std::string>{"first"});
+    EXPECT_EQ(scenarioBook::model(), first) << "the same file: the same records";
+
+    std::vector<std::string> errors;
+    engine::setLogSink([&](engine::LogLevel level, const std::string&, const std::string& text) {
+        if (level == engine::LogLevel::Error) {
+            errors.push_back(text);
+        }
+    });
+    writeBook(R"(<plist version="1.0"><dict>
+        <key>news</key><array><string>second, longer</string><integer>2</integer></array>
+        </dict></plist>)");
+    const auto second = scenarioBook::model();
+    const auto again = scenarioBook::model();
+    engine::setLogSink({});
+    EXPECT_NE(second, first);
+    EXPECT_EQ(again, second);
+    EXPECT_EQ(second->news, (std::vector<std::string>{"second, longer", ""}));
+    EXPECT_EQ(first->news, std::vector<std::string>{"first"}) << "a layer's records stay";
+    EXPECT_EQ(errors, std::vector<std::string>{
+                          "settings.plist: news[1] is not a string (found an integer)"});
 }

@@ -162,4 +162,33 @@ TEST_F(ScreenSwitchTest, TheLoadingBarFillsInHalfPercentStepsAndSwitchesOnce) {
     EXPECT_EQ(current(), ScreenId::Loading) << "a second full call switches nothing";
 }
 
+// Data still on its way (the browser fetches part of it after the first frame): the bar
+// holds where the data has got to and the next screen waits until all of it is in.
+TEST_F(ScreenSwitchTest, TheLoadingBarWaitsForTheDataStillArriving) {
+    gm()->currentScreenId = ScreenId::Loading;
+    gm()->previousScreenId = ScreenId::Splash;
+    auto scene = engine::Scene::create();
+    auto* loading = scene->addChild(std::make_unique<LoadingScene>());
+    ASSERT_TRUE(loading->init());
+    director->runWithScene(std::move(scene));
+    host->setDataArrived(0.3f);
+    for (int call = 0; call < 400; ++call)
+        loading->updateLoadingBar(0);
+    EXPECT_FLOAT_EQ(loading->loadingBar->getPercentage(), 30);
+    EXPECT_EQ(current(), ScreenId::Loading);
+    EXPECT_TRUE(logged("waiting for the game data (30 %)"));
+
+    host->setDataArrived(0.999f);
+    for (int call = 0; call < 400; ++call)
+        loading->updateLoadingBar(0);
+    EXPECT_LT(loading->loadingBar->getPercentage(), 100);
+    EXPECT_EQ(current(), ScreenId::Loading) << "all of the data, not nearly all";
+
+    host->setDataArrived(1);
+    loading->updateLoadingBar(0);
+    EXPECT_FLOAT_EQ(loading->loadingBar->getPercentage(), 100);
+    loading->updateLoadingBar(0);
+    EXPECT_EQ(current(), ScreenId::Opening);
+}
+
 }  // namespace

@@ -44,6 +44,15 @@ TEST_F(SoundsTest, SameMusicGoesOnAndOtherMusicReplacesIt) {
     EXPECT_EQ(playBgmId(), 0);
 }
 
+// A file the data folder does not hold yet (a browser fetches the music when it is
+// first played) goes to the audio engine by its name, never as an empty path.
+TEST_F(SoundsTest, AFileNotThereYetIsHandedOnByName) {
+    EXPECT_EQ(Sounds::getFullPath("sounds/bgm_fetched_later.ogg"), "sounds/bgm_fetched_later.ogg");
+    const std::string there = Sounds::getFullPath("sounds/bgm_timeline.ogg");
+    EXPECT_NE(there, "sounds/bgm_timeline.ogg");
+    EXPECT_NE(there.find("bgm_timeline.ogg"), std::string::npos);
+}
+
 TEST_F(SoundsTest, MusicSwitchedOffNeverStartsButVolumeIsStillSet) {
     store->setBoolForKey(saveKey::kBgmOn, false);
     store->setIntegerForKey(saveKey::kPlayBgmId, 3);

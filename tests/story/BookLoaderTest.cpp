@@ -34,7 +34,7 @@ TEST(BookLoader, ShippedBookReadsIntoRecordsThatHoldItsValues) {
     const auto faults = book::load(map, b);
     ASSERT_TRUE(faults.empty()) << listFaults(faults);
 
-    for (int f = 1; f <= book::kFollowers; ++f) {
+    for (int f = 1; f <= bookRules::kFollowers; ++f) {
         const std::size_t fi = static_cast<std::size_t>(f - 1);
         const book::Follower& follower = *b.follower(f);
         EXPECT_EQ(follower.name, map.at("name").asValueVector()[fi].asString());
@@ -147,6 +147,8 @@ TEST(BookLoader, AValueThatDoesNotFitItsRecordIsNamedByItsPath) {
         set("gauge[2]", Value("warm"), "is not a number (found a string)"),
         set("end_tmeet[0][0]", Value("text"), "is not a dictionary (found a string)"),
         set("tmeet_mob[0][0].rt", Value(1.5), "is not an integer (found a real number)"),
+        set("branch[0][0][0].reply_id", Value(std::int64_t{1} << 40),
+            "is out of range (1099511627776)"),
         set("first_tmeet[3].rt_tmeet", Value(1), "is not a boolean (found an integer)"),
         set("hints[1]", Value(ValueMap{}), "is not a string (found a dictionary)"),
         set("dialog.game_over02", Value(true), "is not a string (found a boolean)"),

@@ -149,7 +149,7 @@ const BrokenBook kBrokenBooks[] = {
          at(b, "first_tmeet[1].rt") = Value("12");
          return "first_tmeet[1].rt";
      },
-     "must be an integer"},
+     "is not an integer (found a string)"},
     {"GaugeThatIsNotAWholeNumber",
      [](ValueMap& b) {
          at(b, "gauge[0]") = Value(30.5);

@@ -104,6 +104,63 @@ function firstTmeetLine(follower) {
   return decode(texts[follower - 1][1]).split('\n')[0];
 }
 
+// A follower's name as the timeline shows it, from the book the site was built with.
+function followerName(follower) {
+  const plist = fs.readFileSync(path.join(res, 'settings.plist'), 'utf8');
+  const list = /<key>name<\/key>\s*<array>([\s\S]*?)<\/array>/.exec(plist)[1];
+  return [...list.matchAll(/<string>([^<]*)<\/string>/g)][follower - 1][1];
+}
+
+// The texts of a follower's choices by the kind of answer ("cool", "warm", "hot",
+// "end"), from the story source the book is compiled from.
+function choiceTexts(follower) {
+  const dir = path.join(repo, 'assets/story');
+  const file = fs.readdirSync(dir).find((f) => f.startsWith(String(follower).padStart(2, '0') + '_'));
+  const lines = fs.readFileSync(path.join(dir, file), 'utf8').split('\n');
+  const texts = { cool: [], warm: [], hot: [], end: [] };
+  lines.forEach((line, i) => {
+    const kind = /^- (cool|warm|hot|end)\b/.exec(line);
+    const shown = /^\s+> (.*)$/.exec(lines[i + 1] || '');
+    if (kind && shown) texts[kind[1]].push(shown[1]);
+  });
+  return texts;
+}
+
+// Where a choice whose text holds text shows on the open reply bar, or null.
+async function locateChoice(page, text) {
+  const where = await page.evaluate((t) => {
+    const found = Module.ccall('lumora_locate_text_in', 'string', ['string', 'string'], ['Reply/spriteChoice', t]);
+    if (!found) return '';
+    const [x, y] = found.split(',').map(Number);
+    const box = Module.canvas.getBoundingClientRect();
+    return { x: box.left + x, y: box.top + y };
+  }, text);
+  return where || null;
+}
+
+// In a follower's conversation: opens the reply bar and picks the gentlest answer (a
+// goodbye when there is one, else the cool one) until the conversation ends in its
+// closing message (DialogEnd, which leads to the clear dialog), calling onAnswer after
+// each. Returns the number of answers given.
+async function playToClearing(page, follower, onAnswer = async () => {}, limit = 40) {
+  const texts = choiceTexts(follower);
+  for (let picks = 0; picks < limit; picks++) {
+    if (await locate(page, 'DialogEnd')) return picks;
+    await tap(page, 'btnOpen', 15);
+    await page.waitForTimeout(500);
+    let where = null;
+    for (const text of [...texts.end, ...texts.cool]) {
+      if ((where = await locateChoice(page, text))) break;
+    }
+    if (!where) throw new Error(`answer ${picks + 1}: no cool choice on the reply bar`);
+    await page.touchscreen.tap(where.x, where.y);
+    // The answer, the follower's reply and the gauge take about 3.5 s.
+    await page.waitForTimeout(3500);
+    await onAnswer();
+  }
+  throw new Error(`no clearing after ${limit} answers`);
+}
+
 // The page hidden and then shown again. Headless Chromium keeps every tab visible, so
 // the page is told what a phone's browser tells it when the player switches away: its
 // visibility turns "hidden" and a visibilitychange event fires; then the reverse.
@@ -137,4 +194,4 @@ async function finishTutorial(page, onReply = async () => {}) {
 }
 
 module.exports = { finishTutorial, serve, launchPhone, tempProfile, watchLog, locate, waitFor, tap, shot,
-  firstTmeetLine, hideFor, site };
+  firstTmeetLine, followerName, playToClearing, hideFor, site };

@@ -1,7 +1,10 @@
 // The game in Debian's Chromium with a phone's profile: a first start through the
-// opening with a name typed through the page's input (composed as an IME does), the
-// tutorial into the first conversation, a reload that continues, the page hidden and
-// shown again catching up a wait, and an offline start through the service worker.
+// opening with a name typed through the page's input (composed as an IME does), sound
+// starting at the first tap, the tutorial into the first conversation, the fonts' two
+// weights, my page from the footer with its share and notification switches, follower
+// 1's conversation to a clearing, a reload
+// that continues, the page hidden and shown again catching up a wait, landscape, and an
+// offline start through the service worker.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -15,14 +18,45 @@ test('the game in a phone browser', async (t) => {
   const profile = b.tempProfile();
   let context = await b.launchPhone(profile);
   t.after(async () => { await context.close(); server.stop(); fs.rmSync(profile, { recursive: true, force: true }); });
+  // The share sheet and the notification permission are recorded, not shown: headless
+  // Chromium has neither, and a test must see what the page asked of them.
+  await context.addInitScript(() => {
+    window.lumoraCalls = { share: [], ask: 0, shown: [] };
+    Object.defineProperty(navigator, 'share', { configurable: true,
+      value: (data) => { window.lumoraCalls.share.push(data); return Promise.resolve(); } });
+    class RecordedNotification {
+      constructor(title, options) { window.lumoraCalls.shown.push(options && options.body); }
+      close() {}
+      static requestPermission() {
+        window.lumoraCalls.ask++;
+        RecordedNotification.permission = 'granted';
+        return Promise.resolve('granted');
+      }
+    }
+    RecordedNotification.permission = 'default';
+    window.Notification = RecordedNotification;
+  });
   let page = context.pages()[0] || await context.newPage();
   let log = b.watchLog(page);
+  const music = [];
+  page.on('requestfinished', (r) => { if (/\/res\/sounds\/bgm_[^/]*\.ogg$/.test(r.url())) music.push(r.url()); });
+  const audioState = () => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
 
   await t.test('a first start through the opening, the name typed through the input', async () => {
     await page.goto(server.url);
     await b.waitFor(page, '@OpeningScene', 30);
     await b.shot(page, 'web-opening');
+    // A phone's browser lets sound start only at a gesture. Headless Chromium lets a
+    // page play at once, so the context is put back to where a phone has it, suspended,
+    // and the first tap must start it.
+    await page.evaluate(() => Module.SDL2.audioContext.suspend());
+    assert.equal(await audioState(), 'suspended');
     await b.tap(page, 'btnOk', 30);
+    await page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', null, { timeout: 5000 });
+    // The opening's music is fetched when first played, then plays.
+    for (let i = 0; i < 50 && !log.some((l) => /music started: sounds\/bgm_/.test(l)); i++) await page.waitForTimeout(200);
+    assert.ok(music.length > 0, 'the music was fetched');
+    assert.ok(log.some((l) => /music started: sounds\/bgm_/.test(l)), 'the music started: ' + log.join('\n'));
     const field = await b.waitFor(page, 'ProfileLayer/bg/@EditBox[0]', 10);
     await page.touchscreen.tap(field.x, field.y);
     // The input lies over the edit box and has the focus: a phone shows its keyboard.
@@ -63,6 +97,47 @@ test('the game in a phone browser', async (t) => {
     await b.finishTutorial(page, () => b.shot(page, 'web-reply'));
   });
 
+  await t.test('names in the bold weight, posts in the regular one', async () => {
+    const face = (text) => page.evaluate((t) => Module.ccall('lumora_label_face', 'string', ['string'], [t]), text);
+    const name = b.followerName(1);
+    assert.match(await face(name), /NotoSansCJK-Bold-subset\.otf$/, 'the name ' + name);
+    assert.match(await face(b.firstTmeetLine(1)), /NotoSansCJK-Regular-subset\.otf$/);
+  });
+
+  await t.test('my page from the footer: sharing and turning notifications on', async () => {
+    await b.tap(page, 'Footer/spriteMenu/btnMypage', 10);
+    await b.waitFor(page, '@TmMyPageScene', 5);
+    await b.shot(page, 'web-mypage');
+    await b.tap(page, 'btnTwitter', 5);
+    const shared = await page.evaluate(() => window.lumoraCalls.share);
+    assert.equal(shared.length, 1, 'the share sheet opened once');
+    assert.match(shared[0].text, /Lumora/);
+    // Notifications start on: off, then on again asks for the browser's permission.
+    await b.tap(page, 'layoutSounds/btnNotice', 5);
+    assert.equal(await page.evaluate(() => window.lumoraCalls.ask), 0, 'turning them off asks nothing');
+    await b.tap(page, 'layoutSounds/btnNotice', 5);
+    assert.equal(await page.evaluate(() => window.lumoraCalls.ask), 1);
+    await b.tap(page, 'Footer/spriteMenu/btnTimeline', 10);
+    await b.waitFor(page, '@TmTimeLineScene', 5);
+  });
+
+  await t.test("follower 1's conversation to a clearing", async () => {
+    await b.tap(page, b.firstTmeetLine(1), 10, true);
+    await b.waitFor(page, '@TmReplyScene', 10);
+    const answers = await b.playToClearing(page, 1);
+    t.diagnostic(`cleared after ${answers} answers`);
+    await b.shot(page, 'web-conversation-end');
+    // The book's photos in the conversation decoded (JPEG), none missing.
+    const missing = log.filter((l) => /^E\/.*(cannot decode|not found)/.test(l));
+    assert.deepEqual(missing, []);
+    await b.tap(page, 'DialogEnd/bg/spriteDialog/btnClose', 10);
+    await b.waitFor(page, 'DialogClear', 10);
+    await b.shot(page, 'web-clear');
+    await b.tap(page, 'DialogClear/bg/spriteDialog/btnClose', 10);
+    await b.tap(page, 'Header/spriteHead/spriteBack/btnBack', 10);
+    await b.waitFor(page, '@TmTimeLineScene', 10);
+  });
+
   await t.test('a reload continues where the player was', async () => {
     // The save reaches IndexedDB after each flush; wait for the last one to land.
     await page.waitForFunction(() => !Module.lumoraSave.syncing && Module.lumoraSave.persisted > 0);
@@ -94,6 +169,8 @@ test('the game in a phone browser', async (t) => {
     assert.ok(canvas.css.width <= canvas.css.height * 640 / 1136 + 1, JSON.stringify(canvas));
     assert.ok(canvas.css.x > 0, 'centred between bars');
     assert.equal(canvas.height, Math.round(canvas.css.height * 3), 'drawn at the pixel ratio');
+    const header = await b.locate(page, 'Header');
+    assert.ok(header && header.y > canvas.css.y && header.y < canvas.css.y + 60, 'the header at the top: ' + JSON.stringify(header));
     await b.shot(page, 'web-landscape');
     await page.setViewportSize({ width: 390, height: 844 });
     await page.waitForTimeout(800);

@@ -1,6 +1,7 @@
 // The page around the game: a save that cannot persist is told once and play goes on;
 // config.json is read as the settings file, and a bad one stops the game with a notice
-// that names the setting.
+// that names the setting; the data fetched after the first frame holds the loading bar
+// until it is in, and a failed fetch is told and tried again.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -52,5 +53,34 @@ test('config.json: a good one is used, a bad one stops the game naming the setti
     await page.reload();
     await page.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 20000 });
     assert.match(await notice(page), /config\.json: not JSON/);
+  });
+});
+
+test('the loading bar waits for the data fetched after the first frame', async (t) => {
+  await withPhone(t, async (page, url) => {
+    // The first fetch fails (the network gone), the second arrives only after the bar
+    // would have filled.
+    let fetches = 0;
+    await page.route('**/lumora-rest.data', async (route) => {
+      fetches++;
+      if (fetches === 1) return route.abort('internetdisconnected');
+      await new Promise((resolve) => setTimeout(resolve, 6000));
+      return route.continue();
+    });
+    const log = b.watchLog(page);
+    await page.goto(url);
+    await page.waitForFunction(() => !document.getElementById('notice').hidden, null, { timeout: 10000 });
+    assert.match(await notice(page), /データを読み込めません/);
+    await b.waitFor(page, '@LoadingScene', 10);
+    for (let i = 0; i < 50 && !log.some((l) => l.includes('waiting for the game data')); i++) await page.waitForTimeout(200);
+    assert.ok(log.some((l) => l.includes('waiting for the game data')), 'the bar held: ' + log.join('\n'));
+    await b.shot(page, 'web-loading-waits');
+    await page.waitForFunction(() => Module.lumoraRest.state === 'done', null, { timeout: 20000 });
+    assert.equal(await b.locate(page, '@OpeningScene'), null, 'no screen before the data');
+    await b.waitFor(page, '@OpeningScene', 10);
+    assert.equal(fetches, 2);
+    assert.equal(await notice(page), '', 'the notice goes once the data is in');
+    // The opening's text is drawn in the fonts that came with it.
+    assert.ok(!log.some((l) => /^E\/.*font/i.test(l)), log.join('\n'));
   });
 });

@@ -2,8 +2,12 @@
 """Assembles the static site of the web build from the desktop build's res/ and the
 emscripten output.
 
-- The game's files go into one preloaded package (lumora.data), except the music, which
-  the game fetches when it first plays it (res/sounds/*.ogg stays beside index.html).
+- The game's files go into two packages. lumora.data holds what the splash and loading
+  screens need (the book, the layouts, the atlases, the ICU data) and is loaded before
+  the game starts; lumora-rest.data holds the rest (the fonts, the effects, the book's
+  photos, the particles, the privacy page) and is fetched after the first frame, while
+  the loading bar shows, which holds until it is in. The music stays beside index.html
+  (res/sounds/*.ogg): the game fetches a piece when it first plays it.
 - The fonts are cut down to what the game can show: every character of the game's
   text files and of its code, plus JIS X 0208 for names the player types.
 - Every file is also written gzip- and brotli-compressed (.gz, .br) for the server.
@@ -13,6 +17,7 @@ emscripten output.
 import argparse
 import gzip
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -23,6 +28,10 @@ from pathlib import Path
 FONT_DIR = Path("/usr/share/fonts/opentype/noto")
 FONTS = {"font.fnt": "NotoSansCJK-Regular.ttc", "font_bold.fnt": "NotoSansCJK-Bold.ttc"}
 MUSIC = re.compile(r"^sounds/bgm_.*\.ogg$")
+# Files of res/ that no screen before the loading bar's end reads: they go into the
+# package fetched after the first frame.
+REST = re.compile(r"^(font\.fnt|font_bold\.fnt|[^/]*\.otf|sounds/.*\.wav|jpg/.*|shareimg\.jpg|"
+                  r"particles/.*|webview/.*)$")
 TEXT_SUFFIXES = {".plist", ".csb", ".json", ".html", ".txt", ".fnt", ".table"}
 
 
@@ -101,6 +110,27 @@ def font_descriptor(name, font_file):
 """
 
 
+def write_rest_package(stage, target):
+    """Writes the files under stage as one package: a 4-byte little-endian length, a JSON
+    index {"files": [[path, start, end], ...], "size": total} of that length, then the
+    files' bytes one after another (start and end count from the first of them). The
+    page's script (app/web/page.js) unpacks it into the game's file system."""
+    index, blobs, offset = [], [], 0
+    for path in sorted(stage.rglob("*")):
+        if path.is_file():
+            data = path.read_bytes()
+            index.append(["/" + path.relative_to(stage).as_posix(), offset, offset + len(data)])
+            blobs.append(data)
+            offset += len(data)
+    head = json.dumps({"files": index, "size": offset}, separators=(",", ":")).encode()
+    with open(target, "wb") as out:
+        out.write(len(head).to_bytes(4, "little"))
+        out.write(head)
+        for data in blobs:
+            out.write(data)
+    return len(index)
+
+
 def compress(site):
     for path in sorted(site.rglob("*")):
         if not path.is_file() or path.suffix in {".gz", ".br"}:
@@ -154,7 +184,17 @@ def main():
         (stage / "res" / descriptor).write_text(font_descriptor(descriptor, font_file),
                                                 encoding="utf-8")
 
-    # The package and its loader.
+    # What waits for the first frame moves to a package of its own.
+    rest = args.work / "rest"
+    for path in sorted((stage / "res").rglob("*")):
+        rel = path.relative_to(stage / "res").as_posix()
+        if path.is_file() and REST.match(rel):
+            target = rest / "res" / rel
+            target.parent.mkdir(parents=True, exist_ok=True)
+            shutil.move(str(path), target)
+    rest_files = write_rest_package(rest, args.site / "lumora-rest.data")
+
+    # The first package and its loader.
     packager = Path("/usr/share/emscripten/tools/file_packager.py")
     subprocess.run([sys.executable, str(packager), str(args.site / "lumora.data"),
                     "--preload", f"{stage / 'res'}@/res", f"{stage / 'icu'}@/icu",
@@ -179,7 +219,8 @@ def main():
                                      encoding="utf-8")
     compress(args.site)
 
-    print(f"make-site: {args.site} ({len(music)} music files on demand)")
+    print(f"make-site: {args.site} ({rest_files} files after the first frame, "
+          f"{len(music)} music files on demand)")
     for path in sorted(args.site.iterdir()):
         if path.is_file() and path.suffix not in {".gz", ".br"}:
             br = Path(str(path) + ".br").stat().st_size

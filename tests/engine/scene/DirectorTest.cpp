@@ -202,3 +202,27 @@ TEST_F(DirectorTest, OverlayTicksWhileTheGameStandsStillAndTakesEveryTouch) {
     EXPECT_EQ(fixedTouches, 1);
     EXPECT_EQ(sceneTouches, 1);
 }
+
+// A window resized while a transition runs: both of its scenes follow the new height,
+// so the screen that comes in keeps its top bar at the top.
+TEST_F(DirectorTest, AResizeDuringATransitionMovesBothOfItsScenes) {
+    director->setFrameSize({640, 1136});
+    auto topBar = [](Scene& scene) {
+        auto bar = std::make_unique<Node>();
+        bar->setPosition(0, 1136);
+        bar->setHeightFollow(Node::HeightFollow::Top);
+        return scene.addChild(std::move(bar));
+    };
+    auto old = std::make_unique<Scene>();
+    Node* oldBar = topBar(*old);
+    director->runWithScene(std::move(old));
+    auto next = std::make_unique<Scene>();
+    Node* newBar = topBar(*next);
+    director->replaceScene(TransitionFade::create(1.0f, std::move(next)));
+    advance(0.3f);
+    director->setFrameSize({640, 900});
+    EXPECT_FLOAT_EQ(newBar->getPositionY(), 900);
+    EXPECT_FLOAT_EQ(oldBar->getPositionY(), 900);
+    advance(1.0f);
+    EXPECT_FLOAT_EQ(newBar->getPositionY(), 900) << "after the transition too";
+}
