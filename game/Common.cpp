@@ -1,12 +1,17 @@
 #include "game/Common.h"
 
+#include <cstdint>
+#include <limits>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/core/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/scene/TouchDispatcher.h"
 #include "engine/scene/Transition.h"
 #include "engine/store/KeyValueStore.h"
@@ -131,6 +136,24 @@ void Common::preloadSpriteCache() {
         if (!cache.isSpriteFramesWithFileLoaded(atlas) && !cache.addSpriteFramesWithFile(atlas)) {
             dataFault::report(atlas, atlas + ": the atlas cannot be loaded (the log says why)");
         }
+    }
+    // The pages the first screens need and those every main screen shares, named once for
+    // the textures of each renderer.
+    auto& textures = engine::TextureCache::getInstance();
+    static std::uint64_t namedFor = std::numeric_limits<std::uint64_t>::max();
+    if (const std::uint64_t generation = textures.refresh(); generation != namedFor) {
+        namedFor = generation;
+        const auto pagesOf = [&cache](const std::vector<std::string>& frames) {
+            std::vector<std::shared_ptr<engine::Texture>> pages;
+            for (const std::string& name : frames) {
+                if (std::shared_ptr<engine::SpriteFrame> frame = cache.findSpriteFrame(name)) {
+                    pages.push_back(frame->getTexture());
+                }
+            }
+            return pages;
+        };
+        textures.setKeptResident(pagesOf(dataFiles::keptResidentFrames()));
+        textures.setDecodeAhead(pagesOf(dataFiles::decodedAheadFrames()));
     }
 }
 

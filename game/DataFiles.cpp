@@ -33,6 +33,20 @@ const std::vector<std::string>& preloadedAtlases() {
     return files;
 }
 
+const std::vector<std::string>& decodedAheadFrames() {
+    static const std::vector<std::string> frames = {
+        "loading_02.png",     "op_bg00.png",    "myicon_batch.png",  "divizov_icon_01.png",
+        "dialog_panel_s.png", "header_bar.png", "mail_hukidasi.png", "home_icon_01.png"};
+    return frames;
+}
+
+const std::vector<std::string>& keptResidentFrames() {
+    static const std::vector<std::string> frames = {"divizov_icon_01.png", "dialog_panel_s.png",
+                                                    "header_bar.png", "mail_hukidasi.png",
+                                                    "home_icon_01.png"};
+    return frames;
+}
+
 const std::vector<std::string>& fonts() {
     static const std::vector<std::string> files = {"res/font.fnt", "res/font_bold.fnt"};
     return files;

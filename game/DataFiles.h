@@ -12,6 +12,14 @@ namespace dataFiles {
 const std::vector<std::string>& layouts();
 // The atlas indexes every screen preloads, in order ("res/common.plist").
 const std::vector<std::string>& preloadedAtlases();
+// One sprite frame of each atlas page that the screens of a first start are sure to show
+// soon, in the order they come: the loading screen, the opening, the profile set-up and
+// its icons, the dialogs, and the pages the timeline, the conversations and the tabs
+// share. Their pages are decoded ahead on the worker thread.
+const std::vector<std::string>& decodedAheadFrames();
+// Of those, one frame of each page every main screen shows (the timeline, the
+// conversations, the tabs and their dialogs): their pages stay resident once drawn.
+const std::vector<std::string>& keptResidentFrames();
 // The font descriptors labels are drawn in.
 const std::vector<std::string>& fonts();
 // The particle files the opening and the credits add.

@@ -3,7 +3,12 @@
 // follower 7 to the true ending), played headless through the built program command by
 // command over a pipe, on a fresh save of its own.
 //
-// usage: footprint_playthrough [--window] [LUMORA]
+// usage: footprint_playthrough [--window] [--every-way] [LUMORA]
+//
+// --every-way plays every screen switch, dialog and ending of the story instead
+// (acceptance::playEveryWay: the clearings, the block, the retries, follower 7's
+// flaming, a post's page, home, the conversation list, the news and my page, the
+// credits twice), which also ends at the true ending.
 //
 // Prints one line, "playthrough_peak_rss_kb <N>", the largest resident set of the game's
 // process as the kernel counted it when the process was reaped (getrusage of the child),
@@ -98,15 +103,19 @@ class Pipe {
 // NOLINTNEXTLINE(bugprone-exception-escape)
 int main(int argc, char** argv) {
     bool window = false;
+    bool everyWay = false;
     std::string program = LUMORA_PROGRAM;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--window") {
             window = true;
+        } else if (arg == "--every-way") {
+            everyWay = true;
         } else if (!arg.empty() && arg[0] != '-') {
             program = arg;
         } else {
-            std::fprintf(stderr, "usage: footprint_playthrough [--window] [LUMORA]\n");
+            std::fprintf(stderr,
+                         "usage: footprint_playthrough [--window] [--every-way] [LUMORA]\n");
             return 2;
         }
     }
@@ -184,7 +193,11 @@ int main(int argc, char** argv) {
             }
             return acceptance::json::parse(reply, nullptr, false);
         });
-        acceptance::playMainStory(player);
+        if (everyWay) {
+            acceptance::playEveryWay(player);
+        } else {
+            acceptance::playMainStory(player);
+        }
         reached = player.flag("show_true_end");
         simulated = player("time")["time"].get<long long>() - start;
         commands = player.commands();
@@ -210,8 +223,8 @@ int main(int argc, char** argv) {
                      (dir / "stderr.txt").c_str());
         return 1;
     }
-    std::printf("played the main way: %zu commands, %lld s simulated, %.1f s of CPU\n", commands,
-                simulated,
+    std::printf("played %s: %zu commands, %lld s simulated, %.1f s of CPU\n",
+                everyWay ? "every way" : "the main way", commands, simulated,
                 static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                     static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6);
     std::printf("playthrough_peak_rss_kb %ld\n", usage.ru_maxrss);

@@ -75,6 +75,11 @@ class Renderer {
 
     const RenderStats& lastFrameStats() const { return lastStats_; }
 
+    // How many times the back end lost its textures (a window renderer's device reset).
+    // Holders of reloadable textures whose pixels come from elsewhere than a file (the
+    // glyph atlas) compare it with what they saw to know when to make them again.
+    virtual std::uint64_t resetCount() const { return 0; }
+
     // Unique in the process for every renderer made, so that a texture made by one can be
     // told from one made by another that took its place at the same address.
     std::uint64_t serial() const { return serial_; }

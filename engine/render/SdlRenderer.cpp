@@ -300,6 +300,7 @@ int SdlRenderer::restoreTextures() {
     if (!keepImages_) {
         return 0;
     }
+    ++resets_;
     int failed = 0;
     std::size_t lost = 0;
     for (SdlTexture* texture : textures_) {

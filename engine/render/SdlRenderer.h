@@ -29,10 +29,11 @@ namespace engine {
 // texture made with createTexture (updateTexture patches the copy too), and
 // restoreTextures() rebuilds them from those copies. Window::pollEvent calls it on
 // SDL_RENDER_TARGETS_RESET and SDL_RENDER_DEVICE_RESET, which a fullscreen switch can
-// cause. The copy costs the texture's size in main memory, so pictures from files
-// (DeferredTexture, createReloadableTexture) keep none: a reset leaves them lost, and
-// their next draw loads the file again. An offscreen renderer is never reset and keeps
-// no copies unless asked.
+// cause. The copy costs the texture's size in main memory, so textures whose holder can
+// make their pixels again (createReloadableTexture: pictures from files, glyph pages)
+// keep none: a reset leaves them lost and counts in resetCount(), and the holder makes
+// them anew (a picture's next draw loads its file again). An offscreen renderer is never
+// reset and keeps no copies unless asked.
 //
 // A texture may outlive its renderer: it then stays a valid object that draws nothing.
 // A DeferredTexture is drawn through the texture it resolves into on its first draw that
@@ -78,6 +79,7 @@ class SdlRenderer final : public Renderer {
     // rebuilt (those draw nothing until created anew). Reloadable textures are lost until
     // their DeferredTexture's next draw. Without kept pixels it does nothing.
     int restoreTextures();
+    std::uint64_t resetCount() const override { return resets_; }
 
     bool isOffscreen() const { return target_ != nullptr; }
     // Offscreen: draws from now on into a frame of width x height pixels (a headless
@@ -106,6 +108,7 @@ class SdlRenderer final : public Renderer {
     SDL_Texture* canvas_ = nullptr;
     int canvasWidth_ = 0, canvasHeight_ = 0;
     bool keepImages_;
+    std::uint64_t resets_ = 0;
     int maxTextureSize_ = 0;
     bool inFrame_ = false;
     bool framesFinished_ = false;

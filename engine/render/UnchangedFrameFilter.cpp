@@ -14,6 +14,10 @@ std::shared_ptr<Texture> UnchangedFrameFilter::createTexture(const Image& image)
     return target_.createTexture(image);
 }
 
+std::shared_ptr<Texture> UnchangedFrameFilter::createReloadableTexture(const Image& image) {
+    return target_.createReloadableTexture(image);
+}
+
 void UnchangedFrameFilter::updateTexture(Texture& texture, int x, int y, const Image& pixels) {
     target_.updateTexture(texture, x, y, pixels);
     invalid_ = true;

@@ -20,7 +20,8 @@ namespace engine {
 // change; a texture whose pixels change (updateTexture through this renderer) makes the
 // frame after it go through. What the filter cannot see, the presented picture being
 // lost (the window uncovered, resized or its render device reset), is reported with
-// invalidate(). Textures are made and updated by the target; readPixels reads it.
+// invalidate(). Textures are made and updated by the target, which also counts its
+// resets; readPixels reads it.
 //
 // The statistics are those of the frames drawn here, whether they went through or not.
 class UnchangedFrameFilter final : public Renderer {
@@ -29,6 +30,7 @@ class UnchangedFrameFilter final : public Renderer {
 
     Size outputSize() const override { return target_.outputSize(); }
     std::shared_ptr<Texture> createTexture(const Image& image) override;
+    std::shared_ptr<Texture> createReloadableTexture(const Image& image) override;
     void updateTexture(Texture& texture, int x, int y, const Image& pixels) override;
     void beginFrame(Color4B clear) override;
     void drawTriangles(const Texture* texture, std::span<const Vertex> vertices,
@@ -36,6 +38,7 @@ class UnchangedFrameFilter final : public Renderer {
     void setClipRect(const std::optional<Rect>& pixels) override;
     void endFrame() override;
     bool readPixels(Image& out, std::string& error) override;
+    std::uint64_t resetCount() const override { return target_.resetCount(); }
 
     // The next frame goes through, whatever it holds.
     void invalidate() { invalid_ = true; }

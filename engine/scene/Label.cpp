@@ -24,6 +24,9 @@ GlyphAtlas* sharedAtlas() {
         atlas = std::make_unique<GlyphAtlas>(*renderer);
         owner = renderer;
     }
+    // A reset is taken in the event loop, between frames, so the first label drawn
+    // after it starts the atlas over before any glyph quad of the frame is queued.
+    atlas->startOverIfLost();
     return atlas.get();
 }
 
@@ -167,10 +170,10 @@ void Label::draw(RenderQueue& queue, const AffineTransform& transform,
     // Output pixels per font point: the node's world scale times the view's.
     const float worldScale = std::sqrt(transform.a * transform.a + transform.b * transform.b);
     const float scale = worldScale * Director::getInstance()->getContentScale();
-    if (std::abs(scale - resolvedScale_) > 1e-4f || resolvedAtlas_ != atlas) {
+    if (std::abs(scale - resolvedScale_) > 1e-4f || resolvedGeneration_ != atlas->generation()) {
         atlas->resolve(*font_, layout_, scale);
         resolvedScale_ = scale;
-        resolvedAtlas_ = atlas;
+        resolvedGeneration_ = atlas->generation();
         glyphBox_ = glyphBoxOf(layout_);
     }
     // A label scrolled out of its list's clip draws nothing: skip its glyphs at once.

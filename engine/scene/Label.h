@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,7 +89,7 @@ class Label : public Node {
     TextLayout layout_;
     std::vector<Letter> letters_;
     float resolvedScale_ = -1;
-    const void* resolvedAtlas_ = nullptr;
+    std::uint64_t resolvedGeneration_ = 0;  // GlyphAtlas::generation() of the quads
     Rect glyphBox_;  // around every resolved glyph quad, in the label's space
 };
 

@@ -92,9 +92,12 @@ std::shared_ptr<Texture> TextureCache::getTexture(const std::string& file) {
     if (failed_.count(file) != 0)
         return nullptr;
 
-    // A PNG whose header gives its size is decoded only when first drawn.
+    // A picture whose header gives its size is decoded only when first drawn, and keeps
+    // no pixels once uploaded; one whose header cannot be read is decoded at once below,
+    // which reports what is wrong with it.
     int width = 0, height = 0;
-    if (!full.empty() && Image::readPngSize(full, width, height)) {
+    std::string headerError;
+    if (!full.empty() && Image::readSize(full, width, height, headerError)) {
         auto texture = std::make_shared<DeferredTexture>(
             width, height, full, [full](Image& out, std::string& why) {
                 if (!Image::load(full, out, why))
@@ -153,33 +156,27 @@ void TextureCache::setBackgroundDecoder(BackgroundDecoder* decoder) {
     decodeAhead();
 }
 
+void TextureCache::setDecodeAhead(std::vector<std::shared_ptr<Texture>> textures) {
+    ahead_.assign(textures.begin(), textures.end());
+    decodeAhead();
+}
+
+void TextureCache::setKeptResident(std::vector<std::shared_ptr<Texture>> textures) {
+    kept_.assign(textures.begin(), textures.end());
+}
+
 void TextureCache::decodeAhead() {
     if (decoder_ == nullptr)
         return;
-    // What is held already: textures, and pixels decoded or being decoded.
-    std::size_t held = 0;
-    std::vector<const DeferredTexture*> waiting;
-    for (const std::string& key : order_) {
-        auto it = textures_.find(key);
-        const auto* deferred = it != textures_.end()
-                                   ? dynamic_cast<const DeferredTexture*>(it->second.get())
-                                   : nullptr;
-        if (deferred == nullptr)
+    for (const std::weak_ptr<Texture>& weak : ahead_) {
+        const std::shared_ptr<Texture> texture = weak.lock();
+        const auto* deferred = dynamic_cast<const DeferredTexture*>(texture.get());
+        if (deferred == nullptr || !deferred->isWaiting())
             continue;
-        if (deferred->isResolved() || !deferred->isWaiting()) {
-            held += pixelBytes(*deferred);
-        } else if (auto last = lastDrawn_.find(key);
-                   last == lastDrawn_.end() || last->second == 0) {
-            // Only pictures never drawn: one released for want of use waits for its draw.
-            waiting.push_back(deferred);
-        }
-    }
-    for (const DeferredTexture* texture : waiting) {
-        const std::size_t bytes = pixelBytes(*texture);
-        if (held + bytes > budget_)
-            continue;
-        held += bytes;
-        decoder_->add(*texture);
+        // Only pictures never drawn: one released for want of use waits for its draw.
+        if (auto last = lastDrawn_.find(deferred->label());
+            last == lastDrawn_.end() || last->second == 0)
+            decoder_->add(*deferred);
     }
 }
 
@@ -214,7 +211,9 @@ std::size_t TextureCache::releaseUndrawn() {
         if (!deferred->isResolved())
             continue;
         resident += pixelBytes(*deferred);
-        if (last < sweeps_)
+        const bool kept = std::any_of(kept_.begin(), kept_.end(),
+                                      [&](const auto& k) { return k.lock().get() == deferred; });
+        if (last < sweeps_ && !kept)
             unused.emplace_back(last, deferred);
     }
     std::sort(unused.begin(), unused.end(),
@@ -238,6 +237,8 @@ void TextureCache::removeAll() {
     failed_.clear();
     lastDrawn_.clear();
     order_.clear();
+    ahead_.clear();
+    kept_.clear();
     ++generation_;
 }
 

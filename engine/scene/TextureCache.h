@@ -21,10 +21,11 @@ class NullRenderer;
 // path (whatever relative name they use) share that texture. Texture sizes are known on
 // every back end, so sprites lay out the same headless.
 //
-// A PNG file is read only as far as its header at first: its texture is a
-// DeferredTexture of the size the header gives, whose pixels are decoded with Image::load
-// and uploaded by the first draw that rasterises it (never, in a headless run without
-// screenshots). A picture of another format is decoded and uploaded at once. With a
+// A picture file (PNG or JPEG) is read only as far as its header at first: its texture
+// is a DeferredTexture of the size the header gives, whose pixels are decoded with
+// Image::load and uploaded by the first draw that rasterises it (never, in a headless run
+// without screenshots). A file whose header cannot be read is decoded at once, which
+// reports what is wrong with it. With a
 // background decoder set, a sprite that is given a deferred texture (a screen being
 // built) has its pixels decoded on the worker thread (prefetch), so that its first draw
 // waits for less or only uploads them. Pages no screen has drawn for a while give back
@@ -73,10 +74,20 @@ class TextureCache {
     // Has texture's pixels decoded on the background decoder, if there is one and it is
     // a picture from a file not decoded or resolved yet.
     void prefetch(const Texture* texture);
-    // Hands pictures from files that were never drawn and are not decoded to the
-    // decoder, in the order they were first asked for, as long as they fit the budget
-    // together with the resident and decoded ones, so that the screens to come find them
-    // decoded. Runs when the decoder is set and after each releaseUndrawn.
+    // The pictures the screens to come are sure to show soon (the pages every main screen
+    // shares), in the order they are needed; replaces an earlier list. Only these are
+    // decoded ahead: any other picture is decoded when a screen being built refers to it
+    // (prefetch) or when it is drawn, so that no memory goes to pixels nobody may draw.
+    void setDecodeAhead(std::vector<std::shared_ptr<Texture>> textures);
+    // The pictures releaseUndrawn never gives back (the pages every main screen shares,
+    // which would only be decoded again by the next screen); they count in the budget.
+    // Replaces an earlier list.
+    void setKeptResident(std::vector<std::shared_ptr<Texture>> textures);
+    // Hands the pictures of the decode-ahead list that were never drawn and are not
+    // decoded to the decoder, in order. The budget does not hold them back: the list
+    // names what the next screens show, and the budget decides what stays once they are
+    // over (releaseUndrawn). Runs when the decoder or the list is set and after each
+    // releaseUndrawn.
     void decodeAhead();
     // Once a new scene runs alone and has been drawn (the director calls it then): while
     // the pixels of the pictures from files that renderers hold exceed the budget,
@@ -89,8 +100,9 @@ class TextureCache {
     // The pixel bytes of the pictures from files that renderers hold now.
     std::size_t residentBytes() const;
     // The pages every main screen shares (the timeline's, the dialogs', icons and
-    // common parts) fit; the opening's and the endings' go once they are over.
-    static constexpr std::size_t kDefaultResidentBudget = std::size_t{48} << 20;
+    // common parts, 17 MB) and a screen's own pictures fit; the opening's and the
+    // endings' go once they are over.
+    static constexpr std::size_t kDefaultResidentBudget = std::size_t{24} << 20;
     // Changes whenever the cache starts over (removeAll or a new renderer), so that
     // holders of derived data (the sprite-frame cache) know to drop it as well.
     std::uint64_t generation() const { return generation_; }
@@ -112,6 +124,8 @@ class TextureCache {
     std::uint64_t sweeps_ = 0;                                  // releaseUndrawn calls
     std::unordered_map<std::string, std::uint64_t> lastDrawn_;  // by key: sweep of last use
     std::vector<std::string> order_;  // keys of pictures from files, first asked for first
+    std::vector<std::weak_ptr<Texture>> ahead_;  // setDecodeAhead
+    std::vector<std::weak_ptr<Texture>> kept_;   // setKeptResident
 };
 
 }  // namespace engine

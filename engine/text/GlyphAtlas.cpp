@@ -1,6 +1,7 @@
 #include "engine/text/GlyphAtlas.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -31,10 +32,18 @@ Image blankImage(int width, int height) {
     return image;
 }
 
+std::uint64_t nextGeneration() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 GlyphAtlas::GlyphAtlas(Renderer& renderer, int pageSize)
-    : renderer_(renderer), pageSize_(std::max(pageSize, 16)) {}
+    : renderer_(renderer),
+      pageSize_(std::max(pageSize, 16)),
+      generation_(nextGeneration()),
+      resetsSeen_(renderer.resetCount()) {}
 
 GlyphAtlas::~GlyphAtlas() = default;
 
@@ -59,8 +68,7 @@ Texture* GlyphAtlas::pageTexture(int page) const {
 
 void GlyphAtlas::addPage() {
     auto page = std::make_unique<Page>();
-    page->pixels = blankImage(pageSize_, pageSize_);
-    page->texture = renderer_.createTexture(page->pixels);
+    page->texture = renderer_.createReloadableTexture(blankImage(pageSize_, pageSize_));
     if (!page->texture) {
         logError(kTag, "the renderer made no %dx%d texture for glyph page %d", pageSize_, pageSize_,
                  pageCount());
@@ -148,11 +156,6 @@ const GlyphAtlas::Glyph& GlyphAtlas::glyph(const Font& font, float pixelSize, ch
         }
     }
     Page& target = *pages_[static_cast<std::size_t>(page)];
-    for (int row = 0; row < height; ++row) {
-        std::copy_n(slot.pixels.begin() + static_cast<std::ptrdiff_t>(row) * width * 4, width * 4,
-                    target.pixels.pixels.begin() +
-                        (static_cast<std::ptrdiff_t>(y + row) * pageSize_ + x) * 4);
-    }
     if (target.texture)
         renderer_.updateTexture(*target.texture, x, y, slot);
 
@@ -221,13 +224,17 @@ void GlyphAtlas::resolve(const Font& font, TextLayout& layout, float scale) {
     joinDashRuns(layout);
 }
 
-void GlyphAtlas::restoreTextures() {
-    for (std::size_t i = 0; i < pages_.size(); ++i) {
-        pages_[i]->texture = renderer_.createTexture(pages_[i]->pixels);
-        if (!pages_[i]->texture) {
-            logError(kTag, "the renderer made no texture for glyph page %zu again", i);
-        }
-    }
+bool GlyphAtlas::startOverIfLost() {
+    const std::uint64_t resets = renderer_.resetCount();
+    if (resets == resetsSeen_)
+        return false;
+    resetsSeen_ = resets;
+    logInfo(kTag, "the renderer lost its textures: %d glyph pages and %zu glyphs start over",
+            pageCount(), glyphs_.size());
+    pages_.clear();
+    glyphs_.clear();
+    generation_ = nextGeneration();
+    return true;
 }
 
 }  // namespace engine

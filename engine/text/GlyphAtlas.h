@@ -26,8 +26,11 @@ struct TextLayout;
 // Pages are square RGBA textures of white pixels whose alpha is the coverage, so the
 // vertex colour tints them. A full page is left as it is and a new one is started.
 // Every glyph keeps a transparent one-texel border, so linear filtering never picks
-// up a neighbour. The pixels of each page are also kept in memory, so the textures
-// can be made again after the renderer has lost them (restoreTextures).
+// up a neighbour. A page's pixels live only in its texture: no copy is kept in main
+// memory (on a software GL driver the texture itself is main memory already). When the
+// renderer loses its textures (Renderer::resetCount moves on), startOverIfLost drops
+// every page and glyph, and generation() moves on so that labels resolve their text
+// again, which rasterises the glyphs they show anew.
 //
 // Main thread only, like the renderer it fills.
 class GlyphAtlas {
@@ -72,24 +75,25 @@ class GlyphAtlas {
     int pageCount() const { return static_cast<int>(pages_.size()); }
     // nullptr when the renderer could not make the texture.
     Texture* pageTexture(int page) const;
-    const Image& pagePixels(int page) const {
-        return pages_.at(static_cast<std::size_t>(page))->pixels;
-    }
 
     // Glyphs rasterised since the atlas was made: grows only when a layout needs a
     // glyph at a pixel size it has not had before.
     std::uint64_t rasterizationCount() const { return rasterizations_; }
     std::size_t glyphCount() const { return glyphs_.size(); }
 
-    // Makes every page's texture again from the kept pixels (after a renderer reset).
-    void restoreTextures();
+    // Changes whenever the atlas starts over, and differs between atlases: a layout
+    // resolved at another generation must be resolved again.
+    std::uint64_t generation() const { return generation_; }
+    // Drops every page and glyph if the renderer lost its textures since they were
+    // made; returns whether it did. Call it between frames or before the first quad of
+    // a frame is queued, since it frees the page textures.
+    bool startOverIfLost();
 
   private:
     struct Shelf {
         int y, height, x;
     };
     struct Page {
-        Image pixels;
         std::shared_ptr<Texture> texture;
         std::vector<Shelf> shelves;
         int nextShelfY = 0;
@@ -104,6 +108,8 @@ class GlyphAtlas {
     std::vector<std::unique_ptr<Page>> pages_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::uint64_t rasterizations_ = 0;
+    std::uint64_t generation_;
+    std::uint64_t resetsSeen_;
 };
 
 }  // namespace engine

@@ -228,6 +228,26 @@ std::string StoryBook::firstTmeetLine(int follower) const {
     return all.substr(0, all.find('\n'));
 }
 
+std::vector<std::string> StoryBook::detailPostLines() const {
+    std::vector<std::string> lines;
+    const Value* followers = at("special_tmeet");
+    for (std::size_t f = 0; f < sizeOf(followers); ++f) {
+        const Value* groups = element(followers, f);
+        for (std::size_t g = 0; g < sizeOf(groups); ++g) {
+            const Value* posts = element(groups, g);
+            for (std::size_t i = 0; i < sizeOf(posts); ++i) {
+                const Value* post = element(posts, i);
+                const Value* text = member(post, "tmeet");
+                if (text != nullptr && member(post, "detail_id") != nullptr) {
+                    const std::string all = text->asString();
+                    lines.push_back(all.substr(0, all.find('\n')));
+                }
+            }
+        }
+    }
+    return lines;
+}
+
 std::string StoryBook::checkTimelineEntry(const std::string& entry) const {
     if (std::string fault = layoutFault(entry); !fault.empty()) {
         return fault;

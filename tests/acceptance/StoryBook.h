@@ -59,6 +59,9 @@ class StoryBook {
     int endMobCount(int follower) const;
     // The first line of the follower's first tmeet, to find it on the timeline.
     std::string firstTmeetLine(int follower) const;
+    // The first lines of the special posts that open a page of their own (those with a
+    // detail_id), in the book's order.
+    std::vector<std::string> detailPostLines() const;
 
     // "" when record, read from the timeline, names a post of the book: its chara,
     // class, branch and index lead to an entry of the list its class names. Otherwise

@@ -108,9 +108,20 @@ void StoryPlayer::firstStart() {
 
 void StoryPlayer::openFromTimeline(int follower) {
     const std::string line = book_.firstTmeetLine(follower);
+    scrollIntoView(line, "follower " + std::to_string(follower) + "'s first tmeet");
+    (*this)("tap-text " + line);
+    waitScreen(ScreenId::Reply, 5);
+    (*this)("advance 0.5");
+    if (dialog() == "DialogProfile") {
+        tapDialog("DialogProfile", "btnClose");
+    }
+}
+
+std::string StoryPlayer::scrollIntoView(const std::string& line, const std::string& who) {
     for (int wheels = 0;; ++wheels) {
         const json found = (*this)("find " + line);
         double best = NAN;
+        std::string path;
         for (const json& match : found["matches"]) {
             if (!match.value("visible", false)) {
                 continue;
@@ -119,30 +130,63 @@ void StoryPlayer::openFromTimeline(int follower) {
             // The one nearest the middle of the list.
             if (std::isnan(best) || std::abs(y - 550) < std::abs(best - 550)) {
                 best = y;
+                path = match.value("path", "");
             }
         }
         if (std::isnan(best)) {
-            throw PlayError("follower " + std::to_string(follower) +
-                            "'s first tmeet is not on the timeline: " + shown(found));
+            throw PlayError(who + " is not on the timeline: " + shown(found));
         }
         if (best > kListBottom + kMargin && best < kListTop - kMargin) {
-            break;
+            return path;
         }
         if (wheels == kMostWheels) {
-            throw PlayError("follower " + std::to_string(follower) +
-                            "'s first tmeet did not scroll into view: " + shown(found));
+            throw PlayError(who + " did not scroll into view: " + shown(found));
         }
         // Positive notches move the content down.
         const long notches = std::lround((best - 550) / kWheelPoints);
         (*this)("wheel 320 500 " + std::to_string(notches == 0 ? (best < 550 ? -1 : 1) : notches));
         (*this)("advance 0.5");
     }
+}
+
+void StoryPlayer::readPost(const std::string& line) {
+    scrollIntoView(line, "the post \"" + line + "\"");
     (*this)("tap-text " + line);
-    waitScreen(ScreenId::Reply, 5);
-    (*this)("advance 0.5");
-    if (dialog() == "DialogProfile") {
-        tapDialog("DialogProfile", "btnClose");
+    waitScreen(ScreenId::Detail, 5);
+    (*this)("advance 1");
+    backToTimeline();
+}
+
+void StoryPlayer::visitTabs(int follower) {
+    // A post's text and icon are the n-th of their names on the timeline ("text[n]",
+    // "icon[n]"): every post has one of each.
+    const std::string text = scrollIntoView(
+        book_.firstTmeetLine(follower), "follower " + std::to_string(follower) + "'s first tmeet");
+    const std::size_t open = text.rfind('[');
+    const std::string index = open == std::string::npos ? "" : text.substr(open);
+    (*this)("tap icon" + index + "/iconButton");
+    waitScreen(ScreenId::Home, 5);
+    (*this)("advance 1");
+    (*this)("tap btnTalk");
+    waitScreen(ScreenId::Talk, 5);
+    (*this)("advance 1");
+    (*this)("tap btnNews");
+    waitScreen(ScreenId::News, 5);
+    (*this)("advance 1");
+    // The newest article, when a flaming has made one.
+    if (attempt("tap-text 【")["ok"].get<bool>()) {
+        waitScreen(ScreenId::NewsDetail, 5);
+        (*this)("advance 1");
+        (*this)(std::string("tap ") + nodes::kHeaderBack);
+        waitScreen(ScreenId::News, 5);
+        (*this)("advance 1");
     }
+    (*this)("tap btnMypage");
+    waitScreen(ScreenId::MyPage, 5);
+    (*this)("advance 1");
+    (*this)("tap btnTimeline");
+    waitScreen(ScreenId::TimeLine, 5);
+    (*this)("advance 0.5");
 }
 
 void StoryPlayer::play(const Plan& plan, bool barOpen) {
@@ -289,6 +333,141 @@ void playMainStory(StoryPlayer& p, const std::function<void(const std::string&)>
     p("advance 0.5");
     p.tapDialog("DialogTrueEnd", "btnClose");
     reached("the true ending seen");
+}
+
+}  // namespace acceptance
+
+namespace acceptance {
+
+namespace {
+
+// The retry of dialog, confirmed: the conversation on screen starts again.
+void retryFrom(StoryPlayer& p, const std::string& dialog, int screen) {
+    p.tapDialog(dialog, "btnRetry");
+    p.tapDialog("DialogRetry", "btnYes");
+    p.waitScreen(screen, 3);
+}
+
+void retryFromHeader(StoryPlayer& p, int screen) {
+    p(std::string("tap ") + nodes::kHeaderRetry);
+    p("advance 0.5");
+    p.tapDialog("DialogRetry", "btnYes");
+    p.waitScreen(screen, 3);
+}
+
+// A flaming played and watched, its game-over dialog closed.
+void flame(StoryPlayer& p, int follower, int screen = ScreenId::Reply) {
+    p.play(planFor(follower, Goal::Flame));
+    p.watchFlaming(screen);
+    p.tapDialog("DialogGameOver", "btnClose");
+}
+
+// A clearing played until its normal end's dialog shows.
+void clear(StoryPlayer& p, int follower) {
+    p.play(planFor(follower, Goal::Clear));
+    p("advance 1");
+}
+
+}  // namespace
+
+void playEveryWay(StoryPlayer& p) {
+    p.firstStart();
+    p(std::string("tap ") + nodes::kOpenBar);
+    p("advance 0.5");
+
+    // Follower 1: a block, retried from the game-over dialog; cleared, retried from the
+    // normal end; flamed.
+    p.play(planFor(1, Goal::Block), true);
+    p("advance 3");
+    retryFrom(p, "DialogGameOver", ScreenId::Reply);
+    clear(p, 1);
+    retryFrom(p, "DialogEnd", ScreenId::Reply);
+    flame(p, 1);
+    p.backToTimeline();
+    p.visitTabs(2);
+
+    // Follower 2: flamed, retried from the flaming's game-over dialog and cleared.
+    p.openFromTimeline(2);
+    p.play(planFor(2, Goal::Flame));
+    p.watchFlaming(ScreenId::Reply);
+    retryFrom(p, "DialogGameOver", ScreenId::Reply);
+    clear(p, 2);
+    p.tapDialog("DialogEnd", "btnClose");
+    p.tapDialog("DialogClear", "btnClose");
+    p.backToTimeline();
+
+    // Follower 3: cleared, retried from the header and flamed.
+    p.openFromTimeline(3);
+    clear(p, 3);
+    p.tapDialog("DialogEnd", "btnClose");
+    p.tapDialog("DialogClear", "btnClose");
+    retryFromHeader(p, ScreenId::Reply);
+    flame(p, 3);
+    p.backToTimeline();
+
+    // Follower 4: flamed, retried from the header and cleared; the normal end's retry
+    // declined.
+    p.openFromTimeline(4);
+    flame(p, 4);
+    retryFromHeader(p, ScreenId::Reply);
+    clear(p, 4);
+    p.tapDialog("DialogEnd", "btnRetry");
+    p.tapDialog("DialogRetry", "btnNo");
+    p.tapDialog("DialogClear", "btnClose");
+    p.backToTimeline();
+
+    // Follower 5: cleared, retried from the normal end and flamed, the fifth flaming.
+    p.openFromTimeline(5);
+    clear(p, 5);
+    retryFrom(p, "DialogEnd", ScreenId::Reply);
+    flame(p, 5);
+    p.backToTimeline();
+    // The page of the first post on the timeline that has one (the endings post them).
+    for (const std::string& line : p.book().detailPostLines()) {
+        const json found = p("find " + line);
+        if (!found["matches"].empty()) {
+            p.readPost(line);
+            break;
+        }
+    }
+
+    // The mail: flamed, retried and cleared, which rolls the credits to their closing
+    // message; then cleared once more from the header's retry, which rolls them again
+    // and goes back to the mail.
+    p("tap btnMail");
+    p.waitScreen(ScreenId::Mail, 3);
+    p("advance 0.5");
+    p.tapDialog("DialogProfile", "btnClose");
+    p.play(planFor(6, Goal::Flame));
+    p.watchFlaming(ScreenId::Mail);
+    retryFrom(p, "DialogGameOver", ScreenId::Mail);
+    clear(p, 6);
+    p.tapDialog("DialogEnd", "btnClose");
+    p.watchCredits(true, ScreenId::TimeLine);
+    p.tapDialog("DialogNormal", "btnClose");
+    p.waitScreen(ScreenId::TimeLine, 3);
+    p("advance 0.5");
+    p("tap btnMail");
+    p.waitScreen(ScreenId::Mail, 3);
+    p("advance 0.5");
+    retryFromHeader(p, ScreenId::Mail);
+    clear(p, 6);
+    p.tapDialog("DialogEnd", "btnClose");
+    p.watchCredits(false, ScreenId::Mail);
+    p("advance 0.5");
+    p.backToTimeline();
+    p.visitTabs(7);
+
+    // Follower 7: flamed (it has no flaming ending: its normal end comes), retried from
+    // it, and cleared to the true ending, whose last tap leads to the timeline.
+    p.openFromTimeline(7);
+    p.play(planFor(7, Goal::Flame));
+    p("advance 1");
+    retryFrom(p, "DialogEnd", ScreenId::Reply);
+    p.play(planFor(7, Goal::Clear));
+    p.readTrueEnding(ScreenId::TimeLine);
+    p("advance 0.5");
+    p.tapDialog("DialogTrueEnd", "btnClose");
 }
 
 }  // namespace acceptance

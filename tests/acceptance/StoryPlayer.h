@@ -77,6 +77,14 @@ class StoryPlayer {
     void watchFlaming(int conversationScreen);
     // The header's back button, to the timeline.
     void backToTimeline();
+    // From the timeline, every tab as a player passes through them: the home page of
+    // follower (a tap on the icon of its first tmeet), the conversation list, the news
+    // and the article on top of it (when the list has one), my page, and back to the
+    // timeline.
+    void visitTabs(int follower);
+    // On the timeline: taps the post whose text holds line (scrolled into view) and
+    // comes back from the post's page to the timeline.
+    void readPost(const std::string& line);
     // After the mail's normal end closed: the credits roll. The first roll ends in its
     // closing message (left on show); a later one goes back to returnScreen by itself.
     void watchCredits(bool first, int returnScreen);
@@ -95,6 +103,10 @@ class StoryPlayer {
     std::size_t commands() const { return commands_; }
 
   private:
+    // Wheels the timeline until a visible label holding line is well inside the list
+    // and returns its path; throws (naming who) when there is none.
+    std::string scrollIntoView(const std::string& line, const std::string& who);
+
     Send send_;
     const StoryBook& book_;
     std::size_t commands_ = 0;
@@ -108,6 +120,16 @@ class StoryPlayer {
 // fifth flaming, after the credits and after the true ending.
 void playMainStory(StoryPlayer& player,
                    const std::function<void(const std::string& where)>& milestone = {});
+
+// Every screen switch, dialog and ending of the story from a first start, as a player
+// who wants to see everything goes: follower 1 blocked, cleared and flamed, each of the
+// ways back into a conversation (the game-over dialog's, the normal end's and the
+// header's retry), a post's page, the tabs (home, the conversation list, the news and
+// an article, my page), followers 2 to 5 cleared and flamed, the mail flamed and
+// cleared (the credits and their closing message), cleared once more (the credits
+// again, back to the mail), the tabs once more, and follower 7 flamed and cleared to
+// the true ending.
+void playEveryWay(StoryPlayer& player);
 
 // The book's way for follower to goal; throws PlayError when it has none.
 Plan planFor(int follower, Goal goal);

@@ -23,6 +23,7 @@ std::map<std::string, ArtEntry> readArtList() {
         std::string atlas, name, size;
         if (!(fields >> atlas) || atlas[0] == '#' || !(fields >> name >> size))
             continue;
+        atlas = atlas.substr(0, atlas.find(':'));  // "<atlas>:<page group>"
         ArtEntry entry{atlas, 0, 0, number};
         if (std::sscanf(size.c_str(), "%dx%d", &entry.width, &entry.height) != 2) {
             ADD_FAILURE() << path << ":" << number << ": " << name << ": bad size " << size;

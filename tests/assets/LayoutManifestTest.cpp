@@ -354,6 +354,30 @@ TEST(LayoutListTest, TheGamesListIsTheManifest) {
     EXPECT_EQ(game.size(), dataFiles::layouts().size()) << "a layout is listed twice";
 }
 
+// The pages decoded ahead are named by frames: each must be a frame of an atlas every
+// screen preloads, and no two may name the same atlas's shared page twice, or a rename in
+// the art would quietly leave a page to be decoded when first drawn.
+TEST(LayoutListTest, TheFramesNamingPagesToDecodeAheadAreInThePreloadedAtlases) {
+    const auto& art = artList();
+    const auto& preloaded = preloadedAtlases();
+    std::set<std::string> atlases;
+    for (const std::string& name : dataFiles::decodedAheadFrames()) {
+        auto it = art.find(name);
+        ASSERT_NE(it, art.end()) << name << " is not in assets/art/frames.txt";
+        EXPECT_NE(
+            std::find(preloaded.begin(), preloaded.end(), "res/" + it->second.atlas + ".plist"),
+            preloaded.end())
+            << name << ": res/" << it->second.atlas << ".plist is not preloaded";
+        EXPECT_TRUE(atlases.insert(it->second.atlas).second)
+            << name << ": a second frame of " << it->second.atlas;
+    }
+    const auto& ahead = dataFiles::decodedAheadFrames();
+    for (const std::string& name : dataFiles::keptResidentFrames()) {
+        EXPECT_NE(std::find(ahead.begin(), ahead.end(), name), ahead.end())
+            << name << " is kept resident but not decoded ahead";
+    }
+}
+
 // ---- dialogs ----------------------------------------------------------------------------
 
 class DialogFileTest : public LayoutFileTest {};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -281,6 +282,30 @@ TEST(AtlasPack, SameInputSameOutputWhateverTheOrder) {
         EXPECT_EQ(secondPages[i].pixels, firstPages[i].pixels);
 }
 
+// Frames of a group share pages with no other group's, whatever room the others leave.
+TEST(AtlasPack, EachGroupHasPagesOfItsOwn) {
+    std::vector<InputFrame> frames;
+    const char* groups[] = {"", "news01", "", "news02", "news01", ""};
+    for (int i = 0; i < 6; ++i) {
+        frames.push_back(
+            frame("f" + std::to_string(i) + ".png", patterned(20, 20, 0, 0, 20, 20, i)));
+        frames.back().group = groups[i];
+    }
+    Layout layout;
+    std::string error;
+    ASSERT_TRUE(atlas::pack(frames, Options(), layout, error)) << error;
+    ASSERT_EQ(layout.pages.size(), 3u) << "one page a group: all fit on one";
+    std::map<std::string, int> pageOf;
+    for (const Placement& p : layout.frames) {
+        const std::string& group = frames[std::size_t(p.name[1] - '0')].group;
+        auto [it, fresh] = pageOf.emplace(group, p.page);
+        EXPECT_EQ(it->second, p.page) << p.name << ": group \"" << group << "\" split";
+    }
+    EXPECT_EQ(pageOf[""], 0) << "groups in the order of their first frame";
+    EXPECT_EQ(pageOf["news01"], 1);
+    EXPECT_EQ(pageOf["news02"], 2);
+}
+
 TEST(AtlasPack, ErrorsNameTheFrameAndItsSource) {
     struct Case {
         const char* what;
@@ -400,21 +425,25 @@ TEST_F(AtlasFiles, FailuresNameThePicture) {
 TEST_F(AtlasFiles, ListFileLinesAndTheirErrors) {
     const std::string good = writeText("good.list",
                                        "# comment\n\nbutton.png\t/tmp/button.png\t30x20\n"
-                                       "line.jpg\t/tmp/line.png\n");
+                                       "line.jpg\t/tmp/line.png\n"
+                                       "news01.png\t/tmp/news01.png\t61x86\tnews01\n");
     std::vector<atlas::ListEntry> entries;
     std::string error;
     ASSERT_TRUE(atlas::readList(good, entries, error)) << error;
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, "button.png");
     EXPECT_EQ(entries[0].expectedW, 30);
     EXPECT_EQ(entries[0].expectedH, 20);
+    EXPECT_EQ(entries[0].group, "");
     EXPECT_EQ(entries[1].name, "line.jpg");
     EXPECT_EQ(entries[1].expectedW, 0);
+    EXPECT_EQ(entries[2].group, "news01");
 
     const std::vector<std::pair<std::string, std::string>> bad = {
         {"ok.png\t/a.png\n only-one-field\n", ":2:"},
         {"a.png\t/a.png\t30by20\n", "30by20"},
         {"a.png\t/a.png\t0x5\n", ":1:"},
+        {"a.png\t/a.png\t5x5\tgroup\textra\n", ":1:"},
     };
     for (const auto& [text, mention] : bad) {
         entries.clear();

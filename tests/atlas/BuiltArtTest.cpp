@@ -39,6 +39,7 @@ std::vector<ListedFrame> readFrames() {
         std::string size;
         if (!(fields >> f.atlas) || f.atlas[0] == '#')
             continue;
+        f.atlas = f.atlas.substr(0, f.atlas.find(':'));  // "<atlas>:<page group>"
         fields >> f.name >> size;
         std::sscanf(size.c_str(), "%dx%d", &f.w, &f.h);
         f.line = number;

@@ -219,6 +219,9 @@ void bleedColours(engine::Image& page, const Rect& r) {
     }
 }
 
+void packGroup(const std::vector<InputFrame>& frames, const std::vector<Item>& items,
+               const std::string& group, const Options& options, Layout& out);
+
 }  // namespace
 
 bool isFullyTransparent(const engine::Image& image) {
@@ -278,10 +281,30 @@ bool pack(const std::vector<InputFrame>& frames, const Options& options, Layout&
         items.push_back(item);
     }
 
+    // The groups in the order of their first frame, each packed on pages of its own.
+    std::vector<std::string> groups;
+    for (const InputFrame& f : frames) {
+        if (std::find(groups.begin(), groups.end(), f.group) == groups.end())
+            groups.push_back(f.group);
+    }
+    for (const std::string& group : groups)
+        packGroup(frames, items, group, options, out);
+    std::sort(out.frames.begin(), out.frames.end(),
+              [](const Placement& a, const Placement& b) { return a.name < b.name; });
+    return true;
+}
+
+namespace {
+
+void packGroup(const std::vector<InputFrame>& frames, const std::vector<Item>& items,
+               const std::string& group, const Options& options, Layout& out) {
+    const int border = options.extrude + (options.padding + 1) / 2;  // around each frame
     // Large items first (by height, then width), names breaking ties: a fixed order.
-    std::vector<std::size_t> remaining(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        remaining[i] = i;
+    std::vector<std::size_t> remaining;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (frames[items[i].frame].group == group)
+            remaining.push_back(i);
+    }
     std::sort(remaining.begin(), remaining.end(), [&](std::size_t a, std::size_t b) {
         if (items[a].boxH != items[b].boxH)
             return items[a].boxH > items[b].boxH;
@@ -328,10 +351,9 @@ bool pack(const std::vector<InputFrame>& frames, const Options& options, Layout&
         out.pages.push_back(used);
         remaining = std::move(left);
     }
-    std::sort(out.frames.begin(), out.frames.end(),
-              [](const Placement& a, const Placement& b) { return a.name < b.name; });
-    return true;
 }
+
+}  // namespace
 
 std::vector<engine::Image> renderPages(const std::vector<InputFrame>& frames, const Layout& layout,
                                        const Options& options) {
@@ -443,14 +465,16 @@ bool readList(const std::string& path, std::vector<ListEntry>& out, std::string&
             start = tab + 1;
         }
         ListEntry entry;
-        if (fields.size() < 2 || fields.size() > 3 || fields[0].empty() || fields[1].empty()) {
+        if (fields.size() < 2 || fields.size() > 4 || fields[0].empty() || fields[1].empty()) {
             error = path + ":" + std::to_string(number) +
-                    ": expected <frame name> TAB <picture> [TAB <width>x<height>]";
+                    ": expected <frame name> TAB <picture> [TAB <width>x<height> [TAB <group>]]";
             return false;
         }
         entry.name = fields[0];
         entry.path = fields[1];
-        if (fields.size() == 3) {
+        if (fields.size() == 4)
+            entry.group = fields[3];
+        if (fields.size() >= 3) {
             char tail = 0;
             if (std::sscanf(fields[2].c_str(), "%dx%d%c", &entry.expectedW, &entry.expectedH,
                             &tail) != 2 ||
@@ -472,6 +496,7 @@ bool buildAtlas(const std::vector<ListEntry>& entries, const std::string& indexP
         InputFrame f;
         f.name = e.name;
         f.source = e.path;
+        f.group = e.group;
         std::string problem;
         if (!engine::Image::load(e.path, f.image, problem)) {
             error = "frame " + e.name + ": " + problem;

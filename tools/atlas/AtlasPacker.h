@@ -27,6 +27,9 @@ struct InputFrame {
     std::string name;    // the frame name the game asks for ("button_ok.png")
     std::string source;  // where the picture came from, for messages
     engine::Image image;
+    // Frames of one group share pages with no other group's, so that a screen showing
+    // only some of an atlas loads only their pages ("" is a group too).
+    std::string group;
 };
 
 // The visible part of a picture: the smallest rectangle holding every pixel whose alpha
@@ -55,8 +58,9 @@ struct Layout {
     std::vector<Placement> frames;  // sorted by name
 };
 
-// Packs the frames. Returns false with error naming the frame (and its source) when a
-// frame cannot fit on a page or two frames share a name.
+// Packs the frames, each group on pages of its own, the groups in the order of their
+// first frame. Returns false with error naming the frame (and its source) when a frame
+// cannot fit on a page or two frames share a name.
 bool pack(const std::vector<InputFrame>& frames, const Options& options, Layout& out,
           std::string& error);
 
@@ -67,11 +71,13 @@ std::vector<engine::Image> renderPages(const std::vector<InputFrame>& frames, co
 // The index file's text; pageFiles are the page pictures' names relative to the index.
 std::string writeIndex(const Layout& layout, const std::vector<std::string>& pageFiles);
 
-// One line of a list file: "<frame name> TAB <picture file> [TAB <width>x<height>]".
+// One line of a list file:
+// "<frame name> TAB <picture file> [TAB <width>x<height> [TAB <page group>]]".
 struct ListEntry {
     std::string name;
     std::string path;
     int expectedW = 0, expectedH = 0;  // 0: not checked
+    std::string group = {};            // the page group ("": the atlas's own pages)
 };
 // Reads a list file; blank lines and lines starting with '#' are skipped. False with
 // error naming the file and line when a line is malformed.

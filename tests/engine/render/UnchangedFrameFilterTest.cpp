@@ -34,6 +34,11 @@ class Target final : public engine::Renderer {
     std::shared_ptr<Texture> createTexture(const engine::Image& image) override {
         return null_.createTexture(image);
     }
+    std::shared_ptr<Texture> createReloadableTexture(const engine::Image& image) override {
+        ++reloadable;
+        return null_.createTexture(image);
+    }
+    std::uint64_t resetCount() const override { return resets; }
     void updateTexture(Texture&, int, int, const engine::Image&) override { ++updates; }
     void beginFrame(Color4B c) override {
         calls.clear();
@@ -51,6 +56,8 @@ class Target final : public engine::Renderer {
 
     int frames = 0;
     int updates = 0;
+    int reloadable = 0;
+    std::uint64_t resets = 0;
     Color4B clear;
     std::vector<Call> calls;  // of the last frame
 
@@ -164,6 +171,15 @@ TEST_F(UnchangedFrameFilterTest, ChangedPixelsAndALostPictureGoThrough) {
     EXPECT_EQ(target.frames, 3);
     spec.drawOn(filter);
     EXPECT_EQ(target.frames, 3);
+}
+
+// A texture made reloadable through the filter keeps no copy on the target, and the
+// target's resets are what its holders see.
+TEST_F(UnchangedFrameFilterTest, TexturesKeepTheirKindAndTheTargetsResets) {
+    EXPECT_TRUE(filter.createReloadableTexture(pixels(2)));
+    EXPECT_EQ(target.reloadable, 1);
+    target.resets = 3;
+    EXPECT_EQ(filter.resetCount(), 3u);
 }
 
 TEST_F(UnchangedFrameFilterTest, TheTargetGetsTheFrameAsItWasDrawn) {

@@ -6,6 +6,9 @@
 
 #include "SceneFixture.h"
 #include "engine/base/FileUtils.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/render/UnchangedFrameFilter.h"
+#include "engine/text/GlyphAtlas.h"
 
 using namespace engine;
 
@@ -86,6 +89,43 @@ TEST_F(LabelTest, DrawsNothingOnceScrolledOutOfItsClip) {
         advance(1.0f / 60.0f);
         EXPECT_EQ(stats.triangles, p.triangles) << p.where;
     }
+}
+
+// The glyph pages keep no copy of their pixels: after the window renderer lost its
+// textures, the next frame rasterises the text again and shows it as before. Drawn as
+// the window draws, through the filter of unchanged frames.
+TEST_F(LabelTest, TextShowsAgainAfterTheRendererLostItsTextures) {
+    std::string error;
+    std::unique_ptr<SdlRenderer> renderer =
+        SdlRenderer::createOffscreen(640, 1136, error, /*keepImages=*/true);
+    ASSERT_TRUE(renderer) << error;
+    director->setRenderer(std::make_unique<UnchangedFrameFilter>(*renderer));
+    Scene* scene = runScene();
+    Label* label = scene->addChild(Label::createWithFont("font.fnt", "炎上した"));
+    label->setPosition(320, 568);
+    label->setColor({0, 0, 0});
+    scene->addChild(LayerColor::create({255, 255, 255, 255}), -1);
+    const auto frame = [&] {
+        advance(1.0f / 60.0f);
+        Image out;
+        EXPECT_TRUE(renderer->readPixels(out, error)) << error;
+        return out;
+    };
+    const auto inked = [](const Image& image) {
+        std::size_t dark = 0;
+        for (std::size_t i = 0; i < image.pixels.size(); i += 4)
+            dark += image.pixels[i] < 128;
+        return dark;
+    };
+    const Image before = frame();
+    EXPECT_GT(inked(before), 200u);
+    const std::uint64_t rasterised = Label::getGlyphAtlas()->rasterizationCount();
+
+    EXPECT_EQ(renderer->restoreTextures(), 0);
+    const Image after = frame();
+    EXPECT_EQ(after.pixels, before.pixels);
+    EXPECT_EQ(Label::getGlyphAtlas()->rasterizationCount(), rasterised + 4);
+    director->reset();  // before the renderer goes
 }
 
 TEST_F(LabelTest, MissingFontDrawsNothing) {

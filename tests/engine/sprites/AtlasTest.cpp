@@ -279,13 +279,22 @@ TEST_F(AtlasTest, PagesNoScreenDrawsAreReleasedOverTheBudgetAndLoadedAgain) {
     textures.setResidentBudget(page1);
     screenWith("coin.png");
     EXPECT_EQ(textures.residentBytes(), page1) << "the unused page 0 went";
+
+    // A page kept resident stays, however long unused and whatever the budget.
+    textures.setResidentBudget(0);
+    textures.setKeptResident({textures.findTexture("atlas/common_0.png")});
+    screenWith("hero.png");
+    screenWith("coin.png");
+    screenWith("coin.png");
+    EXPECT_EQ(textures.residentBytes(), page0 + page1) << "page 0, unused, is kept";
+    textures.setKeptResident({});
     EXPECT_TRUE(log->errors.empty()) << log->errors.front();
     textures.setResidentBudget(TextureCache::kDefaultResidentBudget);
 }
 
-// With a background decoder, pages are decoded ahead in the order they were asked for as
-// long as they fit the budget.
-TEST_F(AtlasTest, PagesAreDecodedAheadWithinTheBudget) {
+// With a background decoder, the pages named to be decoded ahead are, whatever the
+// budget; the others wait for a screen that shows them.
+TEST_F(AtlasTest, NamedPagesAreDecodedAhead) {
     useSoftware(64, 64);
     prepare();
     ASSERT_TRUE(load());
@@ -295,13 +304,17 @@ TEST_F(AtlasTest, PagesAreDecodedAheadWithinTheBudget) {
     const auto page1 =
         std::dynamic_pointer_cast<DeferredTexture>(textures.findTexture("atlas/common_1.png"));
     ASSERT_TRUE(page0 && page1);
-    textures.setResidentBudget(64 * 32 * 4);  // page 0 only
     {
         BackgroundDecoder decoder;
         textures.setBackgroundDecoder(&decoder);
         decoder.waitUntilIdle();
-        EXPECT_TRUE(page0->isDecoded());
-        EXPECT_TRUE(page1->isWaiting()) << "over the budget";
+        EXPECT_TRUE(page0->isWaiting() && page1->isWaiting()) << "none named yet";
+
+        textures.setResidentBudget(0);
+        textures.setDecodeAhead({page1});
+        decoder.waitUntilIdle();
+        EXPECT_TRUE(page1->isDecoded()) << "named";
+        EXPECT_TRUE(page0->isWaiting()) << "not named";
         textures.setBackgroundDecoder(nullptr);
     }
     textures.setResidentBudget(TextureCache::kDefaultResidentBudget);

@@ -1,5 +1,6 @@
 #include "engine/scene/Sprite.h"
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include "engine/scene/SpriteFrameCache.h"
@@ -127,6 +128,44 @@ TEST_F(SpriteTest, PictureFileTextureRectAndTint) {
     EXPECT_FLOAT_EQ(q.uvBottomRight.x, 16 / 32.f);
     EXPECT_FLOAT_EQ(q.uvBottomRight.y, 12 / 16.f);
     EXPECT_EQ(recorder->draws[0].vertices[0].color, Color4B(255, 128, 0, 128));
+}
+
+// A photo is read as far as its header like an atlas page: decoded by its first draw,
+// with no copy of its pixels kept, and read again from its file once released.
+TEST_F(SpriteTest, AJpegPictureIsDecodedWhenDrawnAndAgainOnceReleased) {
+    ASSERT_NE(useSoftware(64, 64), nullptr);
+    Image red = solidImage(32, 32, Color4B(255, 0, 0, 255));
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(red.pixels.data(), 32, 32, 32, 32 * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(IMG_SaveJPG(surface, path("photo.jpg").c_str(), 95), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+
+    TextureCache& textures = TextureCache::getInstance();
+    const std::uint64_t before = textures.getLoadCount();
+    Scene* scene = runScene();
+    Sprite* photo = scene->addChild(Sprite::create("photo.jpg"));
+    photo->setPosition(32, 32);
+    EXPECT_EQ(photo->getContentSize(), Size(32, 32)) << "the size comes from the header";
+    EXPECT_EQ(textures.getLoadCount(), before);
+    drawFrame();
+    EXPECT_EQ(textures.getLoadCount(), before + 1);
+    EXPECT_TRUE(pixelNear(lastFrame(), 32, 32, Color4B(255, 0, 0, 255)));
+    EXPECT_EQ(textures.residentBytes(), 32u * 32u * 4u);
+
+    textures.setResidentBudget(0);
+    photo->setVisible(false);
+    drawFrame();
+    EXPECT_EQ(textures.releaseUndrawn(), 0u) << "drawn since the last sweep";
+    drawFrame();
+    EXPECT_EQ(textures.releaseUndrawn(), 1u);
+    EXPECT_EQ(textures.residentBytes(), 0u);
+    photo->setVisible(true);
+    drawFrame();
+    EXPECT_EQ(textures.getLoadCount(), before + 2) << "read again from its file";
+    EXPECT_TRUE(pixelNear(lastFrame(), 32, 32, Color4B(255, 0, 0, 255)));
+    textures.setResidentBudget(TextureCache::kDefaultResidentBudget);
+    EXPECT_TRUE(log->errors.empty()) << log->errors.front();
 }
 
 TEST_F(SpriteTest, MissingOrCorruptPicturesDrawNothing) {

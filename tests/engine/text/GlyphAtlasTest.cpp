@@ -95,8 +95,6 @@ TEST(GlyphAtlasTest, QuadsShowTheUploadedCoverageOnTheBaseline) {
     ASSERT_EQ(atlas.pageCount(), 1);
     auto* texture = static_cast<FakeRenderer::FakeTexture*>(atlas.pageTexture(0));
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->pixels.pixels, atlas.pagePixels(0).pixels)
-        << "uploads match the kept pixels";
     EXPECT_EQ(texture->updates, 5);
 
     std::vector<TexelRect> slots;
@@ -142,7 +140,7 @@ TEST(GlyphAtlasTest, QuadsShowTheUploadedCoverageOnTheBaseline) {
     EXPECT_LT(l.chars[4].quad.rect.getMinX(), l.chars[4].x - 2) << "'j' reaches left of its pen";
 }
 
-TEST(GlyphAtlasTest, FullPagesStartNewOnesAndTexturesCanBeRestored) {
+TEST(GlyphAtlasTest, FullPagesStartNewOnesAndALostRendererStartsThemOver) {
     FakeRenderer renderer;
     GlyphAtlas atlas(renderer, 128);
     const std::string text = "東西南北春夏秋冬上下左右前後内外山川海空花鳥風月雨雪";
@@ -161,24 +159,32 @@ TEST(GlyphAtlasTest, FullPagesStartNewOnesAndTexturesCanBeRestored) {
         TexelRect t = texels(c.quad, 128);
         EXPECT_TRUE(placed.insert({t.page, t.x, t.y}).second) << "one slot per glyph";
     }
-    for (int p = 0; p < atlas.pageCount(); ++p) {
-        auto* texture = static_cast<FakeRenderer::FakeTexture*>(atlas.pageTexture(p));
-        EXPECT_EQ(texture->pixels.pixels, atlas.pagePixels(p).pixels) << "page " << p;
-    }
-
-    // After a renderer reset every page is made again from the kept pixels.
-    std::vector<std::uint64_t> before;
+    std::vector<engine::Image> pages;
     for (int p = 0; p < atlas.pageCount(); ++p)
-        before.push_back(atlas.pageTexture(p)->id());
-    atlas.restoreTextures();
+        pages.push_back(static_cast<FakeRenderer::FakeTexture*>(atlas.pageTexture(p))->pixels);
+
+    // Nothing lost: the atlas stays as it is.
+    const std::uint64_t generation = atlas.generation();
+    EXPECT_FALSE(atlas.startOverIfLost());
+    EXPECT_EQ(atlas.generation(), generation);
+
+    // The renderer lost its textures: pages and glyphs go, and the same text resolved
+    // again rasterises every glyph anew into pages equal to the lost ones.
+    ++renderer.resets;
+    const std::uint64_t count = atlas.rasterizationCount();
+    EXPECT_TRUE(atlas.startOverIfLost());
+    EXPECT_NE(atlas.generation(), generation);
+    EXPECT_EQ(atlas.pageCount(), 0);
+    EXPECT_EQ(atlas.glyphCount(), 0u);
+    EXPECT_FALSE(atlas.startOverIfLost()) << "one reset starts over once";
+    TextLayout again = resolved(atlas, text, 1.0f);
+    EXPECT_EQ(atlas.rasterizationCount() - count, count);
+    ASSERT_EQ(atlas.pageCount(), int(pages.size()));
     for (int p = 0; p < atlas.pageCount(); ++p) {
         auto* texture = static_cast<FakeRenderer::FakeTexture*>(atlas.pageTexture(p));
-        EXPECT_NE(texture->id(), before[std::size_t(p)]);
-        EXPECT_EQ(texture->pixels.pixels, atlas.pagePixels(p).pixels) << "page " << p;
+        EXPECT_EQ(texture->pixels.pixels, pages[std::size_t(p)].pixels) << "page " << p;
     }
-    const std::uint64_t count = atlas.rasterizationCount();
-    resolved(atlas, text, 1.0f);
-    EXPECT_EQ(atlas.rasterizationCount(), count);
+    EXPECT_EQ(renderer.created, 2 * pages.size());
 }
 
 TEST(GlyphAtlasTest, PixelSizesRoundUpToBuckets) {

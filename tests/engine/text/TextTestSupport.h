@@ -91,7 +91,10 @@ class FakeRenderer final : public engine::Renderer {
         return false;
     }
 
+    std::uint64_t resetCount() const override { return resets; }
+
     std::uint64_t created = 0;
+    std::uint64_t resets = 0;
 };
 
 }  // namespace text_test
