@@ -166,9 +166,9 @@ int main(int argc, char** argv) {
 
     // The scenario book is shipped content; one that cannot be used stops the game here
     // with the file and the place that is wrong, rather than somewhere in play.
-    engine::ValueMap book;
     std::string bookError;
-    if (!bookLint::loadChecked(book, bookError)) {
+    const std::shared_ptr<const engine::ValueMap> book = bookLint::loadChecked(bookError);
+    if (!book) {
         std::fprintf(stderr, "lumora: the scenario book cannot be used: %s\n", bookError.c_str());
         if (!options.headless) {
             showUnusableData(bookError);
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         tellUnusableData(!options.headless, dataError);
         return 1;
     }
-    if (!dataCheck::checkBookPictures(book, dataError)) {
+    if (!dataCheck::checkBookPictures(*book, dataError)) {
         tellUnusableData(!options.headless, dataError);
         return options.book.empty() ? 1 : 2;
     }

@@ -20,6 +20,7 @@
 #include "game/BookLint.h"
 #include "game/BookLoader.h"
 #include "game/DataCheck.h"
+#include "game/ScenarioBook.h"
 
 namespace {
 
@@ -81,9 +82,10 @@ BENCHMARK(BM_LaunchCheckWarm)->Unit(benchmark::kMillisecond);
 void BM_BookStartUpCheck(benchmark::State& state) {
     book();  // the search paths
     for (auto _ : state) {
-        engine::ValueMap read;
+        // A cold start: the file parsed, its records read and checked.
+        scenarioBook::forget();
         std::string error;
-        if (!bookLint::loadChecked(read, error)) {
+        if (!bookLint::loadChecked(error)) {
             state.SkipWithError(error.c_str());
             break;
         }

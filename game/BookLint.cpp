@@ -125,15 +125,21 @@ bool isReservedExampleHost(std::string host) {
 
 class Linter {
   public:
-    Linter(const ValueMap& book, const Options& options, std::vector<Issue>& out)
-        : book_(book), options_(options), out_(out) {}
-
-    void run() {
+    // typed: the book's records when they were read already without a fault, else
+    // nullptr and the lint reads them.
+    Linter(const ValueMap& book, const book::Book* typed, const Options& options,
+           std::vector<Issue>& out)
+        : book_(book), typed_(typed != nullptr ? *typed : own_), options_(options), out_(out) {
         // Types and the fields a record requires are the loader's: its faults are the
         // lint's errors, and the checks below only skip a value of the wrong type.
-        for (const book::Fault& fault : book::load(book_, typed_)) {
-            error(fault.path, fault.message);
+        if (typed == nullptr) {
+            for (const book::Fault& fault : book::load(book_, own_)) {
+                error(fault.path, fault.message);
+            }
         }
+    }
+
+    void run() {
         checkRoot();
         checkFollowerLists();
         checkMobs();
@@ -1181,7 +1187,8 @@ class Linter {
     }
 
     const ValueMap& book_;
-    book::Book typed_;  // its records, as far as its values allow
+    book::Book own_;
+    const book::Book& typed_;  // its records, as far as its values allow
     const Options& options_;
     std::vector<Issue>& out_;
     std::set<std::string> usedPictures_;
@@ -1193,7 +1200,14 @@ class Linter {
 
 std::vector<Issue> lint(const engine::ValueMap& book, const Options& options) {
     std::vector<Issue> issues;
-    Linter(book, options, issues).run();
+    Linter(book, nullptr, options, issues).run();
+    return issues;
+}
+
+std::vector<Issue> lint(const engine::ValueMap& book, const book::Book& typed,
+                        const Options& options) {
+    std::vector<Issue> issues;
+    Linter(book, &typed, options, issues).run();
     return issues;
 }
 
@@ -1211,43 +1225,42 @@ std::string format(const Issue& issue) {
     return out + issue.message;
 }
 
-bool loadChecked(engine::ValueMap& out, std::string& message) {
-    std::string error;
-    if (!engine::FileUtils::getInstance().readValueMap(scenarioBook::kFileName, out, error)) {
-        message = error;
-        return false;
+std::shared_ptr<const engine::ValueMap> loadChecked(std::string& message) {
+    // The book is read once: the records every screen takes later are the ones checked.
+    const std::shared_ptr<const engine::ValueMap> book = scenarioBook::read(message);
+    if (!book) {
+        return nullptr;
     }
     std::string file =
         engine::FileUtils::getInstance().fullPathForFilename(scenarioBook::kFileName);
     if (file.empty()) {
         file = scenarioBook::kFileName;
     }
-    // The types first: the records every screen reads. The lint then looks at what types
-    // cannot say: references between lists, counts, formats.
-    book::Book typed;
-    if (const std::vector<book::Fault> faults = book::load(out, typed); !faults.empty()) {
+    // The types first. The lint then looks at what types cannot say: references between
+    // lists, counts, formats.
+    std::vector<book::Fault> faults;
+    const std::shared_ptr<const book::Book> typed = scenarioBook::model(&faults);
+    if (!faults.empty()) {
         message = file + ": " + faults.front().path + " " + faults.front().message;
         if (faults.size() > 1) {
             message += " (and " + std::to_string(faults.size() - 1) + " more)";
         }
-        out.clear();
-        return false;
+        return nullptr;
     }
     Options options;
     options.design = false;
     options.layout = false;
-    const auto issues = lint(out, options);
+    const auto issues = lint(*book, *typed, options);
     for (const Issue& issue : issues) {
         if (issue.severity == Severity::Error) {
             message = file + ": " + issue.path + ": " + issue.message;
             if (const std::size_t more = errorCount(issues) - 1; more > 0) {
                 message += " (and " + std::to_string(more) + " more)";
             }
-            out.clear();
-            return false;
+            return nullptr;
         }
     }
-    return true;
+    return book;
 }
 
 }  // namespace bookLint

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/base/Value.h"
+
+namespace book {
+struct Book;
+}
 
 // Checks a scenario book against everything the game reads from it. The types and the
 // fields each record requires are the loader's (game/BookLoader), whose faults the lint
@@ -37,15 +42,19 @@ struct Options {
 };
 
 std::vector<Issue> lint(const engine::ValueMap& book, const Options& options = {});
+// The same for a book whose records were read already without a fault.
+std::vector<Issue> lint(const engine::ValueMap& book, const book::Book& typed,
+                        const Options& options = {});
 
 std::size_t errorCount(const std::vector<Issue>& issues);
 
 // "error: branch[2][5][1].reply_id: ..."
 std::string format(const Issue& issue);
 
-// The game's start-up check: loads the book through the file utility's search paths
-// and checks what the game needs to run (no story or layout rules). On failure returns
-// false and sets message to the file's full path, the book path and what is wrong.
-bool loadChecked(engine::ValueMap& out, std::string& message);
+// The game's start-up check: reads the book through the file utility's search paths
+// (the read and the records the screens share) and checks what the game needs to run
+// (no story or layout rules). On failure returns nullptr and sets message to the
+// file's full path, the book path and what is wrong.
+std::shared_ptr<const engine::ValueMap> loadChecked(std::string& message);
 
 }  // namespace bookLint

@@ -40,8 +40,7 @@ bool load(engine::ValueMap& out, std::string& error) {
     return engine::FileUtils::getInstance().readValueMap(kFileName, out, error);
 }
 
-std::shared_ptr<const engine::ValueMap> shared() {
-    static const auto empty = std::make_shared<const engine::ValueMap>();
+std::shared_ptr<const engine::ValueMap> read(std::string& error) {
     const std::string path = engine::FileUtils::getInstance().fullPathForFilename(kFileName);
     struct stat now {};
     const bool found = !path.empty() && ::stat(path.c_str(), &now) == 0;
@@ -51,10 +50,8 @@ std::shared_ptr<const engine::ValueMap> shared() {
         return c.book;
     }
     auto book = std::make_shared<engine::ValueMap>();
-    std::string error;
     if (!load(*book, error)) {
-        engine::logError("book", "%s", error.c_str());
-        return empty;
+        return nullptr;
     }
     if (found) {
         c.path = path;
@@ -65,33 +62,52 @@ std::shared_ptr<const engine::ValueMap> shared() {
     return book;
 }
 
+std::shared_ptr<const engine::ValueMap> shared() {
+    static const auto empty = std::make_shared<const engine::ValueMap>();
+    std::string error;
+    if (std::shared_ptr<const engine::ValueMap> book = read(error)) {
+        return book;
+    }
+    engine::logError("book", "%s", error.c_str());
+    return empty;
+}
+
+void forget() {
+    Cache& c = cache();
+    std::lock_guard<std::mutex> lock(c.mutex);
+    c.book.reset();
+}
+
 engine::ValueMap getSettings() {
     return *shared();
 }
 
-std::shared_ptr<const book::Book> model() {
-    // The records of the map shared() gave last; a map that did not fit is kept as
-    // the empty book, so its faults are logged once.
+std::shared_ptr<const book::Book> model(std::vector<book::Fault>* faults) {
+    // The records of the map shared() gave last, with what did not fit them.
     static std::mutex mutex;
     static std::shared_ptr<const engine::ValueMap> source;
     static std::shared_ptr<const book::Book> typed;
+    static std::vector<book::Fault> misfits;
     const std::shared_ptr<const engine::ValueMap> map = shared();
     std::lock_guard<std::mutex> lock(mutex);
-    if (typed && map == source) {
-        return typed;
+    if (!typed || map != source) {
+        auto records = std::make_shared<book::Book>();
+        misfits = book::load(*map, *records);
+        // The start-up check takes the faults and refuses such a book, so only a test's
+        // partial book is logged here: its records read as far as their values allow.
+        if (!misfits.empty() && faults == nullptr) {
+            engine::logError(
+                "book", "%s%s", book::describe(misfits.front()).c_str(),
+                misfits.size() > 1
+                    ? (" (and " + std::to_string(misfits.size() - 1) + " more)").c_str()
+                    : "");
+        }
+        source = map;
+        typed = records;
     }
-    auto read = std::make_shared<book::Book>();
-    const std::vector<book::Fault> faults = book::load(*map, *read);
-    if (!faults.empty()) {
-        // The start-up check refuses such a book, so only a test's partial book gets
-        // here: its records read as far as their values allow.
-        engine::logError("book", "%s%s", book::describe(faults.front()).c_str(),
-                         faults.size() > 1
-                             ? (" (and " + std::to_string(faults.size() - 1) + " more)").c_str()
-                             : "");
+    if (faults != nullptr) {
+        *faults = misfits;
     }
-    source = map;
-    typed = read;
     return typed;
 }
 

@@ -116,9 +116,8 @@ int main() {
         engine::logWarning("main", "save file unavailable (%s); progress is kept in memory",
                            report.error.c_str());
 
-    engine::ValueMap book;
     std::string bookError;
-    if (!bookLint::loadChecked(book, bookError))
+    if (!bookLint::loadChecked(bookError))
         return stop("the scenario book cannot be used: " + bookError);
 
     registerScreens();

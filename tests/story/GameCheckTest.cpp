@@ -47,13 +47,11 @@ TEST_F(StoryGameCheckTest, MissingElementNamesFileAndPath) {
     storytest::at(book, "branch[2][5][1].reply_id") = engine::Value(999);
     std::string error;
     ASSERT_TRUE(story::writeBook(book, bookFile(), error)) << error;
-    engine::ValueMap loaded;
     std::string message;
-    EXPECT_FALSE(bookLint::loadChecked(loaded, message));
+    EXPECT_EQ(bookLint::loadChecked(message), nullptr);
     EXPECT_NE(message.find(bookFile() + ": branch[2][5][1].reply_id: reply 999 does not exist"),
               std::string::npos)
         << message;
-    EXPECT_TRUE(loaded.empty());
 }
 
 TEST_F(StoryGameCheckTest, AValueOfTheWrongTypeNamesFileAndPath) {
@@ -62,13 +60,11 @@ TEST_F(StoryGameCheckTest, AValueOfTheWrongTypeNamesFileAndPath) {
     storytest::at(book, "news[2]") = engine::Value(true);
     std::string error;
     ASSERT_TRUE(story::writeBook(book, bookFile(), error)) << error;
-    engine::ValueMap loaded;
     std::string message;
-    EXPECT_FALSE(bookLint::loadChecked(loaded, message));
+    EXPECT_EQ(bookLint::loadChecked(message), nullptr);
     EXPECT_EQ(
         message,
         bookFile() + ": branch[0][3][1].tmeet is not a string (found an integer) (and 1 more)");
-    EXPECT_TRUE(loaded.empty());
 }
 
 // The start-up check skips the story and layout rules: a too-long button or a book no
@@ -79,19 +75,17 @@ TEST_F(StoryGameCheckTest, DesignAndLayoutRulesDoNotStopTheGame) {
     storytest::at(book, "tmeet_ad[0].url") = engine::Value("https://shop.example.co.jp/");
     std::string error;
     ASSERT_TRUE(story::writeBook(book, bookFile(), error)) << error;
-    engine::ValueMap loaded;
     std::string message;
-    EXPECT_TRUE(bookLint::loadChecked(loaded, message)) << message;
+    EXPECT_NE(bookLint::loadChecked(message), nullptr) << message;
 }
 
 TEST_F(StoryGameCheckTest, UnreadableBookNamesTheFile) {
-    engine::ValueMap loaded;
     std::string message;
-    EXPECT_FALSE(bookLint::loadChecked(loaded, message));
+    EXPECT_EQ(bookLint::loadChecked(message), nullptr);
     EXPECT_NE(message.find("settings.plist"), std::string::npos) << message;
 
     std::ofstream(bookFile()) << "<plist><dict><key>name</key>";
-    EXPECT_FALSE(bookLint::loadChecked(loaded, message));
+    EXPECT_EQ(bookLint::loadChecked(message), nullptr);
     EXPECT_NE(message.find("settings.plist"), std::string::npos) << message;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/FileUtils.h"
 #include "game/BookLint.h"
 #include "game/BookRules.h"
+#include "game/ScenarioBook.h"
 #include "tests/story/StoryTestSupport.h"
 #include "tools/book/BookWriter.h"
 
@@ -47,13 +48,15 @@ TEST(StoryShippedBook, GameStartupCheckAcceptsTheBuiltBook) {
         std::filesystem::path(LUMORA_BOOK_FILE).parent_path().parent_path().string());
     files.setSearchPaths({""});
     files.addSearchPath("res");
-    engine::ValueMap book;
     std::string message;
-    const bool ok = bookLint::loadChecked(book, message);
+    const std::shared_ptr<const engine::ValueMap> book = bookLint::loadChecked(message);
+    // What the screens take later is what was checked, not another read of the file.
+    const bool shared = book == scenarioBook::shared();
     files.setResourceRoot(savedRoot);
     files.setSearchPaths(savedPaths);
-    EXPECT_TRUE(ok) << message;
-    EXPECT_EQ(book.at("name").asValueVector().size(), 7u);
+    ASSERT_NE(book, nullptr) << message;
+    EXPECT_EQ(book->at("name").asValueVector().size(), 7u);
+    EXPECT_TRUE(shared);
 }
 
 // The writers' names land where the game's fixed rules expect them.
