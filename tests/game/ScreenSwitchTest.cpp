@@ -47,6 +47,19 @@ class ScreenSwitchTest : public lumora::test::GameFixture {
     }
     GameManager* gm() { return GameManager::getInstance(); }
     int current() { return gm()->currentScreenId; }
+    // The loading screen on show, come from the splash as at a launch; nullptr when it
+    // fails to build.
+    LoadingScene* runLoadingScreen() {
+        gm()->currentScreenId = ScreenId::Loading;
+        gm()->previousScreenId = ScreenId::Splash;
+        auto scene = engine::Scene::create();
+        auto* loading = scene->addChild(std::make_unique<LoadingScene>());
+        if (!loading->init()) {
+            return nullptr;
+        }
+        director->runWithScene(std::move(scene));
+        return loading;
+    }
 };
 
 TEST_F(ScreenSwitchTest, TheNewScreenSeesItsOwnIdAndTheHandOverValues) {
@@ -144,12 +157,8 @@ TEST_F(ScreenSwitchTest, SplashAndLoadingLeadOnExactlyOnce) {
 }
 
 TEST_F(ScreenSwitchTest, TheLoadingBarFillsInHalfPercentStepsAndSwitchesOnce) {
-    gm()->currentScreenId = ScreenId::Loading;
-    gm()->previousScreenId = ScreenId::Splash;
-    auto scene = engine::Scene::create();
-    auto* loading = scene->addChild(std::make_unique<LoadingScene>());
-    ASSERT_TRUE(loading->init());
-    director->runWithScene(std::move(scene));
+    LoadingScene* loading = runLoadingScreen();
+    ASSERT_NE(loading, nullptr);
     for (int call = 1; call <= 200; ++call) {
         loading->updateLoadingBar(0);
         ASSERT_FLOAT_EQ(loading->loadingBar->getPercentage(), call * 0.5f);
@@ -165,12 +174,8 @@ TEST_F(ScreenSwitchTest, TheLoadingBarFillsInHalfPercentStepsAndSwitchesOnce) {
 // Data still on its way (the browser fetches part of it after the first frame): the bar
 // holds where the data has got to and the next screen waits until all of it is in.
 TEST_F(ScreenSwitchTest, TheLoadingBarWaitsForTheDataStillArriving) {
-    gm()->currentScreenId = ScreenId::Loading;
-    gm()->previousScreenId = ScreenId::Splash;
-    auto scene = engine::Scene::create();
-    auto* loading = scene->addChild(std::make_unique<LoadingScene>());
-    ASSERT_TRUE(loading->init());
-    director->runWithScene(std::move(scene));
+    LoadingScene* loading = runLoadingScreen();
+    ASSERT_NE(loading, nullptr);
     host->setDataArrived(0.3f);
     for (int call = 0; call < 400; ++call)
         loading->updateLoadingBar(0);
