@@ -49,6 +49,30 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_locate(const char* path) {
     return node ? cssPoint(headless::worldCentre(*node)) : "";
 }
 
+// The box of the front-most visible node that path names, as "left,top,width,height"
+// in CSS pixels of the canvas, or "": a script keeps its taps inside a list's visible
+// part rather than under the header or the footer that overlap it.
+EMSCRIPTEN_KEEPALIVE const char* lumora_locate_box(const char* path) {
+    static char out[96];
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    std::string error;
+    engine::Node* node = scene ? headless::findNode(scene, path, error) : nullptr;
+    if (node == nullptr)
+        return "";
+    const engine::Rect box = headless::worldBox(*node);
+    engine::Director* director = engine::Director::getInstance();
+    // The world's y grows upwards and the page's downwards: the box's top-left corner
+    // on the page is its world origin raised by its height.
+    const engine::Vec2 topLeft =
+        director->convertToUI({box.origin.x, box.origin.y + box.size.height});
+    const engine::Vec2 bottomRight =
+        director->convertToUI({box.origin.x + box.size.width, box.origin.y});
+    const double ratio = emscripten_get_device_pixel_ratio();
+    std::snprintf(out, sizeof out, "%.1f,%.1f,%.1f,%.1f", topLeft.x / ratio, topLeft.y / ratio,
+                  (bottomRight.x - topLeft.x) / ratio, (bottomRight.y - topLeft.y) / ratio);
+    return out;
+}
+
 // The centre of a visible label whose text contains text (a line of it), or "".
 EMSCRIPTEN_KEEPALIVE const char* lumora_locate_text(const char* text) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();

@@ -6,7 +6,7 @@
 // Memory is sampled twice a second and after every answer; the table gives the peak of
 // each stage and where the overall peak fell.
 //
-//   node bench/web/story.js [--shots]      (after ./tools/web; about 20 minutes)
+//   node bench/web/story.js [--shots]      (after ./tools/web; about 15 minutes)
 //
 // The game's waits run in real time: an answer's 3 s wait and the gauge's animation are
 // counted by the frame clock, not the wall clock, so moving the page's Date forward
@@ -81,22 +81,39 @@ function enter(name) {
     await page.waitForTimeout(1200);
   };
 
-  // Taps the follower's first tmeet on the timeline, dragging the list until it lies
-  // well inside it.
+  // Taps the follower's first tmeet on the timeline once the list has brought it inside
+  // its visible part (clear of the header and the footer over it) and has come to rest:
+  // a touch on a list still moving stops it rather than opening the post. A tap that
+  // opens nothing is shown in a screenshot and tried again.
   const openFromTimeline = async (follower) => {
     const line = b.firstTmeetLine(follower);
-    for (let drags = 0; drags < 40; drags++) {
-      const r = await box();
-      const where = await b.locate(page, line, true);
-      const top = r.y + r.height * 0.1;
-      const bottom = r.y + r.height * 0.9;
-      if (where && where.y > top && where.y < bottom) {
-        await page.touchscreen.tap(where.x, where.y);
-        await b.waitFor(page, '@TmReplyScene', 10);
-        return;
+    const margin = 24;  // CSS pixels inside the list's edges, 40 design points
+    for (let drags = 0, taps = 0; drags < 40; drags++) {
+      await closeNotices();
+      const list = await b.boxOf(page, '@TmTimeLineScene/#2000');
+      let where = await b.locate(page, line, true);
+      for (let still = 0; where && still < 10; still++) {
+        await page.waitForTimeout(300);
+        const now = await b.locate(page, line, true);
+        if (now && Math.abs(now.y - where.y) < 1) break;
+        where = now;
       }
-      // Not laid out yet or out of view: towards it, or down the list when unknown.
-      const dy = where ? Math.max(-300, Math.min(300, (r.y + r.height / 2 - where.y))) : -300;
+      if (list && where && where.y > list.y + margin && where.y < list.y + list.height - margin) {
+        await page.touchscreen.tap(where.x, where.y);
+        try {
+          await b.waitFor(page, '@TmReplyScene', 10);
+          return;
+        } catch (e) {
+          console.error(`  the tap at (${where.x}, ${where.y}) in the list ${JSON.stringify(list)} opened nothing: ` +
+            await b.shot(page, `story-open-${follower}-${++taps}`));
+          if (taps === 3) throw e;
+          continue;
+        }
+      }
+      // Towards the list's middle, or down the list when it is not laid out yet.
+      const area = list || (await box());
+      const middle = area.y + area.height / 2;
+      const dy = where ? Math.max(-300, Math.min(300, middle - where.y)) : -300;
       await drag(dy);
     }
     throw new Error(`follower ${follower}'s first tmeet did not come into view`);
@@ -243,6 +260,10 @@ function enter(name) {
   if (failure) console.log(`NOT through the main story: stopped in "${stage.name}": ${failure.message}`);
   await context.close();
   server.stop();
+  if (failure) {
+    // The save where it stopped: a page opened on this profile continues from there.
+    console.log(`the browser profile is kept in ${profile}`);
+    process.exit(1);
+  }
   fs.rmSync(profile, { recursive: true, force: true });
-  if (failure) process.exit(1);
 })().catch((e) => { console.error(e); process.exit(1); });

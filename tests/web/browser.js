@@ -68,6 +68,19 @@ async function locate(page, nodePath, byText = false) {
   return where || null;
 }
 
+// The box of the node path names, { x, y, width, height } in page pixels, or null.
+async function boxOf(page, nodePath) {
+  const box = await page.evaluate((p) => {
+    if (!window.Module || !Module.calledRun) return '';
+    const found = Module.ccall('lumora_locate_box', 'string', ['string'], [p]);
+    if (!found) return '';
+    const [x, y, width, height] = found.split(',').map(Number);
+    const canvas = Module.canvas.getBoundingClientRect();
+    return { x: canvas.left + x, y: canvas.top + y, width, height };
+  }, nodePath);
+  return box || null;
+}
+
 async function waitFor(page, nodePath, seconds = 20, byText = false) {
   const end = Date.now() + seconds * 1000;
   for (;;) {
@@ -193,5 +206,5 @@ async function finishTutorial(page, onReply = async () => {}) {
   await waitFor(page, '@TmTimeLineScene', 10);
 }
 
-module.exports = { finishTutorial, serve, launchPhone, tempProfile, watchLog, locate, waitFor, tap, shot,
+module.exports = { finishTutorial, serve, launchPhone, tempProfile, watchLog, locate, boxOf, waitFor, tap, shot,
   firstTmeetLine, followerName, choiceTexts, locateChoice, playToClearing, hideFor, site };
