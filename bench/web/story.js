@@ -82,15 +82,16 @@ function enter(name) {
   };
 
   // Taps the follower's first tmeet on the timeline once the list has brought it inside
-  // its visible part (clear of the header and the footer over it) and has come to rest:
-  // a touch on a list still moving stops it rather than opening the post. A tap that
-  // opens nothing is shown in a screenshot and tried again.
+  // its visible part (clear of the header and the footer over it) and it has held still:
+  // the list may still coast, and posts arriving at the top push the rows below them
+  // down, so a tap aimed where the post was a moment before can land on another. A tap
+  // that opens nothing is shown in a screenshot and tried again.
   const openFromTimeline = async (follower) => {
     const line = b.firstTmeetLine(follower);
     const margin = 24;  // CSS pixels inside the list's edges, 40 design points
     for (let drags = 0, taps = 0; drags < 40; drags++) {
       await closeNotices();
-      const list = await b.boxOf(page, '@TmTimeLineScene/#2000');
+      const list = await b.boxOf(page, '@TmTimeLineScene/#2000');  // the screen's list by its tag
       let where = await b.locate(page, line, true);
       for (let still = 0; where && still < 10; still++) {
         await page.waitForTimeout(300);
