@@ -174,11 +174,7 @@ class Linter {
     // ---- type helpers -------------------------------------------------------------
     // Whether v has the type the checks of it need (the loader reported it when not).
 
-    static bool expect(const Value& v, Type type, const std::string&) {
-        return v.getType() == type;
-    }
-
-    static bool expectNumber(const Value& v, const std::string&) { return v.isNumber(); }
+    static bool is(const Value& v, Type type) { return v.getType() == type; }
 
     const Value* rootValue(const char* key) { return find(book_, key); }
 
@@ -189,7 +185,7 @@ class Linter {
             error(key, "missing");
             return nullptr;
         }
-        return expect(*v, type, key) ? v : nullptr;
+        return is(*v, type) ? v : nullptr;
     }
 
     const ValueVector* rootVector(const char* key) {
@@ -254,7 +250,7 @@ class Linter {
     }
 
     void checkText(const std::string& path, const Value& v, Use use, bool required = true) {
-        if (!expect(v, Type::String, path)) {
+        if (!is(v, Type::String)) {
             return;
         }
         const std::string text = v.asString();
@@ -362,7 +358,7 @@ class Linter {
 
     void checkFilledFormat(const std::string& path, const Value* v, Use use,
                            const std::string& fill, const bookLayout::Box* box) {
-        if (v == nullptr || !expect(*v, Type::String, path)) {
+        if (v == nullptr || !is(*v, Type::String)) {
             return;
         }
         const std::string text = v->asString();
@@ -387,7 +383,7 @@ class Linter {
     // ---- records ------------------------------------------------------------------
 
     void checkPicture(const std::string& path, const Value& v) {
-        if (!expect(v, Type::String, path)) {
+        if (!is(v, Type::String)) {
             return;
         }
         const std::string name = v.asString();
@@ -411,7 +407,7 @@ class Linter {
     }
 
     void checkMobId(const std::string& path, const Value& v) {
-        if (!expect(v, Type::Integer, path)) {
+        if (!is(v, Type::Integer)) {
             return;
         }
         const std::int64_t m = v.asInt64();
@@ -427,14 +423,14 @@ class Linter {
     }
 
     void checkCount(const std::string& path, const Value& v) {
-        if (expect(v, Type::Integer, path) && v.asInt64() < 0) {
+        if (is(v, Type::Integer) && v.asInt64() < 0) {
             error(path, "must not be negative");
         }
     }
 
     // A tmeet record (or a reply record, which is one with more keys).
     void checkRecord(const Value& v, const std::string& path, Kind kind, int follower) {
-        if (!expect(v, Type::Map, path)) {
+        if (!is(v, Type::Map)) {
             return;
         }
         const ValueMap& r = v.asValueMap();
@@ -458,7 +454,7 @@ class Linter {
             } else if (key == "rt" || key == "fav") {
                 checkCount(here, value);
             } else if (key == "rt_tmeet") {
-                expect(value, Type::Bool, here);
+                continue;  // a flag: its type is all there is to check, the loader's
             } else if (key == "url") {
                 if (kind != Kind::Ad) {
                     warning(here, "not read: only promotional tmeets open a link");
@@ -468,7 +464,7 @@ class Linter {
                     error(here,
                           "only special tmeets open a reply thread: the detail screen "
                           "reads the tapped tmeet from special_tmeet");
-                } else if (expect(value, Type::Integer, here)) {
+                } else if (is(value, Type::Integer)) {
                     const Value* threads = followerEntry("detail_tmeet", follower);
                     const std::size_t count =
                         threads != nullptr && threads->getType() == Type::Vector
@@ -512,7 +508,7 @@ class Linter {
             error(path, "missing: a promotional tmeet opens its link when tapped");
             return;
         }
-        if (!expect(*v, Type::String, path)) {
+        if (!is(*v, Type::String)) {
             return;
         }
         const std::string url = v->asString();
@@ -538,7 +534,7 @@ class Linter {
 
     void checkRecordList(const Value& v, const std::string& path, Kind kind, int follower,
                          bool nonEmpty, const char* emptyWhy) {
-        if (!expect(v, Type::Vector, path)) {
+        if (!is(v, Type::Vector)) {
             return;
         }
         const ValueVector& list = v.asValueVector();
@@ -630,9 +626,6 @@ class Linter {
                 error(key, "has " + std::to_string(list->size()) +
                                " entries; timeline mobs 11..19 need entries up to index 18");
             }
-            for (std::size_t i = 0; i < list->size(); ++i) {
-                expect((*list)[i], Type::String, index(key, i));
-            }
         }
         const ValueVector* tmeets = rootVector("tmeet_mob");
         const std::size_t timelineMobs = static_cast<std::size_t>(bookRules::kLastTimelineMob -
@@ -721,7 +714,7 @@ class Linter {
             checkText("share.base", *v, Use::Plain);
         }
         if (const Value* v = mapMember("app", "PACKAGE_NAME")) {
-            if (expect(*v, Type::String, "app.PACKAGE_NAME")) {
+            if (is(*v, Type::String)) {
                 const std::string name = v->asString();
                 const bool plain = !name.empty() && name.find('.') != std::string::npos &&
                                    std::all_of(name.begin(), name.end(), [](char c) {
@@ -745,10 +738,10 @@ class Linter {
                        const std::string& handlePath) {
         bool ok = true;
         if (name != nullptr) {
-            ok = expect(*name, Type::String, namePath) && ok;
+            ok = is(*name, Type::String) && ok;
         }
         if (handle != nullptr) {
-            ok = expect(*handle, Type::String, handlePath) && ok;
+            ok = is(*handle, Type::String) && ok;
         }
         if (!ok || name == nullptr || handle == nullptr) {
             return;
@@ -792,8 +785,7 @@ class Linter {
         const std::string fs = "[" + std::to_string(fi) + "]";
         checkNameLine("name" + fs, followerEntry("name", f), followerEntry("id", f), "id" + fs);
 
-        if (const Value* gauge = followerEntry("gauge", f);
-            gauge && expectNumber(*gauge, "gauge" + fs)) {
+        if (const Value* gauge = followerEntry("gauge", f); gauge && gauge->isNumber()) {
             const double g = gauge->asDouble();
             if (g < bookRules::kGaugeMin || g > bookRules::kGaugeMax || std::floor(g) != g) {
                 error("gauge" + fs,
@@ -812,8 +804,7 @@ class Linter {
         if (const Value* v = followerEntry("first_tmeet", f)) {
             checkRecord(*v, "first_tmeet" + fs, Kind::First, f);
         }
-        if (const Value* groups = followerEntry("tmeet", f);
-            groups && expect(*groups, Type::Vector, "tmeet" + fs)) {
+        if (const Value* groups = followerEntry("tmeet", f); groups && is(*groups, Type::Vector)) {
             const ValueVector& list = groups->asValueVector();
             for (std::size_t g = 0; g < list.size(); ++g) {
                 checkRecordList(list[g], index("tmeet" + fs, g), Kind::Ordinary, f, false, "");
@@ -828,7 +819,7 @@ class Linter {
             }
         }
         if (const Value* threads = followerEntry("detail_tmeet", f);
-            threads && expect(*threads, Type::Vector, "detail_tmeet" + fs)) {
+            threads && is(*threads, Type::Vector)) {
             const ValueVector& list = threads->asValueVector();
             if (list.size() > static_cast<std::size_t>(bookRules::kMaxBranchId) + 1) {
                 error("detail_tmeet" + fs, "too many threads for a record's two-digit field");
@@ -839,7 +830,7 @@ class Linter {
             }
         }
         if (const Value* groups = followerEntry("special_tmeet", f);
-            groups && expect(*groups, Type::Vector, "special_tmeet" + fs)) {
+            groups && is(*groups, Type::Vector)) {
             const ValueVector& list = groups->asValueVector();
             if (list.size() > static_cast<std::size_t>(bookRules::kMaxBranchId) + 1) {
                 error("special_tmeet" + fs, "too many groups for a record's two-digit field");
@@ -901,7 +892,7 @@ class Linter {
             }
             return;
         }
-        if (!expect(*id, Type::Integer, dot(path, "special_id"))) {
+        if (!is(*id, Type::Integer)) {
             return;
         }
         const int size = specialGroupSize(f, id->asInt64());
@@ -915,7 +906,7 @@ class Linter {
                                                std::to_string(n) + ")");
             return;
         }
-        if (count == nullptr || !expect(*count, Type::Integer, dot(path, "special_count"))) {
+        if (count == nullptr || !is(*count, Type::Integer)) {
             return;
         }
         const std::int64_t k = count->asInt64();
@@ -932,10 +923,10 @@ class Linter {
         const Value* replies = followerEntry("branch_tmeet", f);
         const Value* sets = followerEntry("branch", f);
         std::size_t replyCount = 0, setCount = 0;
-        if (replies && expect(*replies, Type::Vector, "branch_tmeet" + fs)) {
+        if (replies && is(*replies, Type::Vector)) {
             replyCount = replies->asValueVector().size();
         }
-        if (sets && expect(*sets, Type::Vector, "branch" + fs)) {
+        if (sets && is(*sets, Type::Vector)) {
             setCount = sets->asValueVector().size();
         }
         if (replies != nullptr && replies->getType() == Type::Vector) {
@@ -954,7 +945,7 @@ class Linter {
                 }
                 const ValueMap& record = list[r].asValueMap();
                 if (const Value* next = find(record, "branch_id");
-                    next && expect(*next, Type::Integer, dot(path, "branch_id"))) {
+                    next && is(*next, Type::Integer)) {
                     const std::int64_t b = next->asInt64();
                     if (b < 0 || static_cast<std::size_t>(b) >= setCount) {
                         error(dot(path, "branch_id"), "choice set " + std::to_string(b) +
@@ -974,7 +965,7 @@ class Linter {
         }
         for (std::size_t s = 0; s < list.size(); ++s) {
             const std::string setPath = index("branch" + fs, s);
-            if (!expect(list[s], Type::Vector, setPath)) {
+            if (!is(list[s], Type::Vector)) {
                 continue;
             }
             const ValueVector& choices = list[s].asValueVector();
@@ -989,7 +980,7 @@ class Linter {
     }
 
     void checkChoice(const Value& v, const std::string& path, int f, std::size_t replyCount) {
-        if (!expect(v, Type::Map, path)) {
+        if (!is(v, Type::Map)) {
             return;
         }
         const ValueMap& c = v.asValueMap();
@@ -1001,7 +992,7 @@ class Linter {
             checkText(dot(path, "tmeet"), *text, mail ? Use::Mail : Use::Tmeet);
         }
         if (const Value* reply = find(c, "reply_id");
-            reply != nullptr && expect(*reply, Type::Integer, dot(path, "reply_id"))) {
+            reply != nullptr && is(*reply, Type::Integer)) {
             const std::int64_t r = reply->asInt64();
             if (r < 0 || static_cast<std::size_t>(r) >= replyCount) {
                 error(dot(path, "reply_id"),
@@ -1011,13 +1002,11 @@ class Linter {
         }
         const Value* block = find(c, "block");
         const Value* end = find(c, "end");
-        const bool blocks =
-            block != nullptr && expect(*block, Type::Bool, dot(path, "block")) && block->asBool();
-        const bool ends =
-            end != nullptr && expect(*end, Type::Bool, dot(path, "end")) && end->asBool();
+        const bool blocks = block != nullptr && is(*block, Type::Bool) && block->asBool();
+        const bool ends = end != nullptr && is(*end, Type::Bool) && end->asBool();
         const Value* fire = find(c, "fire_flag");
         if (block == nullptr && end == nullptr) {
-            if (fire != nullptr && expect(*fire, Type::Integer, dot(path, "fire_flag")) &&
+            if (fire != nullptr && is(*fire, Type::Integer) &&
                 (fire->asInt64() < 0 || fire->asInt64() > 2)) {
                 error(dot(path, "fire_flag"),
                       "must be 0, 1 or 2, found " + std::to_string(fire->asInt64()));
@@ -1029,9 +1018,6 @@ class Linter {
             checkSpecialRef(c, path, f);
         } else if (find(c, "special_id") != nullptr) {
             warning(dot(path, "special_id"), "not read: only ending choices post a special group");
-        }
-        if (const Value* span = find(c, "span")) {
-            expect(*span, Type::Integer, dot(path, "span"));
         }
         for (const auto& entry : c) {
             const std::string& key = entry.first;
@@ -1241,10 +1227,7 @@ std::shared_ptr<const engine::ValueMap> loadChecked(std::string& message) {
     std::vector<book::Fault> faults;
     const std::shared_ptr<const book::Book> typed = scenarioBook::model(&faults);
     if (!faults.empty()) {
-        message = file + ": " + faults.front().path + " " + faults.front().message;
-        if (faults.size() > 1) {
-            message += " (and " + std::to_string(faults.size() - 1) + " more)";
-        }
+        message = book::describe(faults, file);
         return nullptr;
     }
     Options options;
