@@ -313,8 +313,16 @@ const char* typeWord(engine::Value::Type type) {
     return "?";
 }
 
-std::string describe(const Fault& fault) {
-    return std::string(kFileName) + ": " + fault.path + " " + fault.message;
+std::string describe(const Fault& fault, const std::string& file) {
+    return file + ": " + fault.path + " " + fault.message;
+}
+
+std::string describe(const std::vector<Fault>& faults, const std::string& file) {
+    std::string out = describe(faults.front(), file);
+    if (faults.size() > 1) {
+        out += " (and " + std::to_string(faults.size() - 1) + " more)";
+    }
+    return out;
 }
 
 }  // namespace book

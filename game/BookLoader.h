@@ -25,6 +25,8 @@ std::vector<Fault> load(const engine::ValueMap& source, Book& out);
 const char* typeWord(engine::Value::Type type);
 
 // "settings.plist: branch[0][3][1].tmeet is not a string (found an integer)"
-std::string describe(const Fault& fault);
+std::string describe(const Fault& fault, const std::string& file = kFileName);
+// The first of faults (not empty) and how many more there are: "... (and 1 more)".
+std::string describe(const std::vector<Fault>& faults, const std::string& file = kFileName);
 
 }  // namespace book

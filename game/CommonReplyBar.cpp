@@ -384,7 +384,7 @@ void onChoicePicked(Common& layer, const Pick& pick, Widget* pressed) {
     const exchange::Pick picked = exchange::pick(*layer.store, *layer.book, f, pick.set, pick.index,
                                                  choice, calendar::getDateString(), now());
     layer.updateRemainingReply();
-    if (picked.released) {
+    if (picked.releasedFollower != 0) {
         gameEvents::announce(gameEvents::Release{picked.releasedFollower});
     }
     showRow(layer, picked.replyLine);

@@ -299,7 +299,6 @@ Pick pick(engine::KeyValueStore& store, const book::Book& book, int follower, in
     }
     store.flush();
     out.releasedFollower = releaseRules::followerRelease(store, book, follower, set);
-    out.released = out.releasedFollower != 0;
 
     if (out.move == Move::Block) {
         store.setBoolForKey(saveKey::followerBlock(follower), true);

@@ -43,8 +43,7 @@ struct Pick {
     float gaugeBefore = 0;
     float gaugeAfter = 0;      // as stored, with the reply line
     bool answerDue = false;    // the follower answers after the wait
-    bool released = false;     // the pick released the next follower
-    int releasedFollower = 0;  // which one (0: none)
+    int releasedFollower = 0;  // the follower the pick released (0: none)
     bool mailDue = false;      // it was the last of the five flamings: follower 6 comes next
 };
 

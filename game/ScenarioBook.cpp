@@ -96,11 +96,7 @@ std::shared_ptr<const book::Book> model(std::vector<book::Fault>* faults) {
         // The start-up check takes the faults and refuses such a book, so only a test's
         // partial book is logged here: its records read as far as their values allow.
         if (!misfits.empty() && faults == nullptr) {
-            engine::logError(
-                "book", "%s%s", book::describe(misfits.front()).c_str(),
-                misfits.size() > 1
-                    ? (" (and " + std::to_string(misfits.size() - 1) + " more)").c_str()
-                    : "");
+            engine::logError("book", "%s", book::describe(misfits).c_str());
         }
         source = map;
         typed = records;

@@ -15,7 +15,7 @@ struct Fault;
 // game only reads. It is parsed once and shared; each reader may take its own copy.
 namespace scenarioBook {
 
-inline constexpr const char* kFileName = "settings.plist";
+inline constexpr const char* kFileName = book::kFileName;
 
 // Reads the book through the file utility's search paths. On failure returns false
 // and sets error to a message naming the file and what is wrong.
