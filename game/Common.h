@@ -138,6 +138,8 @@ class Common : public engine::Layer,
     // The row of one reply line in this screen's conversation: a timeline cell, or the
     // mail screen's bubble.
     virtual std::unique_ptr<TlLayout> conversationRow(const std::string& entry);
+    // Appends that row to the list and scrolls to the bottom.
+    void appendConversationRow(const std::string& entry);
     // Restarts the conversation from the follower's first message.
     void retryFollower(int followerId);
 

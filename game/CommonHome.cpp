@@ -37,9 +37,8 @@ constexpr float kNoPostsHeight = 120;
 
 std::string blockText(const book::Book& book, const std::string& name) {
     if (!book.blockHome) {
-        engine::logError("book",
-                         "settings.plist has no other_text.block_home: the home page of "
-                         "a blocking follower shows no text");
+        book::missing("other_text.block_home",
+                      "the home page of a blocking follower shows no text");
         return "";
     }
     return bookText::fillFormat(*book.blockHome, name);

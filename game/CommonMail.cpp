@@ -52,8 +52,7 @@ std::string recordText(const book::Book& book, int classId, int chara, int branc
     }
     const book::RecordRef found = book.record(classId, chara, branch, index);
     if (found.tmeet == nullptr) {
-        engine::logError("book", "settings.plist has no %s.tmeet: the mail bubble is empty",
-                         found.path.c_str());
+        book::missing(found.path, "the mail bubble is empty");
         return "";
     }
     return found.tmeet->text;

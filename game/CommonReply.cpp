@@ -63,13 +63,18 @@ std::unique_ptr<TlLayout> Common::conversationRow(const std::string& entry) {
     return getTimeLineCell(entry);
 }
 
-void Common::showAnswer(const gameEvents::Answer& answer) {
-    if (listView != nullptr) {
-        if (std::unique_ptr<TlLayout> row = conversationRow(answer.line)) {
-            listView->pushBackCustomItem(std::move(row));
-        }
-        listView->jumpToBottom();
+void Common::appendConversationRow(const std::string& entry) {
+    if (listView == nullptr) {
+        return;
     }
+    if (std::unique_ptr<TlLayout> row = conversationRow(entry)) {
+        listView->pushBackCustomItem(std::move(row));
+    }
+    listView->jumpToBottom();
+}
+
+void Common::showAnswer(const gameEvents::Answer& answer) {
+    appendConversationRow(answer.line);
     if (answer.blocks) {
         scheduleOnce(
             [this](float) {

@@ -239,15 +239,6 @@ void addTouchBlocker(Common& layer, bool headerFree) {
     layer.addChild(std::move(blocker), kZBlocker, nodeTag::kTouchBlocker);
 }
 
-// Appends the row of a record to the conversation (or mail) list.
-void showRow(Common& layer, const std::string& entry) {
-    std::unique_ptr<TlLayout> row = layer.conversationRow(entry);
-    if (row && layer.listView != nullptr) {
-        layer.listView->pushBackCustomItem(std::move(row));
-        layer.listView->jumpToBottom();
-    }
-}
-
 // After a second the blocker goes, then `then` runs.
 void afterOutcomeDelay(Common& layer, std::function<void()> then) {
     Common* self = &layer;
@@ -387,7 +378,7 @@ void onChoicePicked(Common& layer, const Pick& pick, Widget* pressed) {
     if (picked.releasedFollower != 0) {
         gameEvents::announce(gameEvents::Release{picked.releasedFollower});
     }
-    showRow(layer, picked.replyLine);
+    layer.appendConversationRow(picked.replyLine);
     showOutcome(layer, f, pick.index, picked);
 }
 
