@@ -33,17 +33,21 @@ const std::vector<std::string>& preloadedAtlases() {
     return files;
 }
 
-const std::vector<std::string>& decodedAheadFrames() {
-    static const std::vector<std::string> frames = {
-        "loading_02.png",     "op_bg00.png",    "myicon_batch.png",  "divizov_icon_01.png",
-        "dialog_panel_s.png", "header_bar.png", "mail_hukidasi.png", "home_icon_01.png"};
-    return frames;
-}
-
 const std::vector<std::string>& keptResidentFrames() {
     static const std::vector<std::string> frames = {"divizov_icon_01.png", "dialog_panel_s.png",
                                                     "header_bar.png", "mail_hukidasi.png",
                                                     "home_icon_01.png"};
+    return frames;
+}
+
+const std::vector<std::string>& decodedAheadFrames() {
+    // The first start's own pages (the loading screen, the opening, the profile icons),
+    // then the pages every main screen shares.
+    static const std::vector<std::string> frames = [] {
+        std::vector<std::string> out = {"loading_02.png", "op_bg00.png", "myicon_batch.png"};
+        out.insert(out.end(), keptResidentFrames().begin(), keptResidentFrames().end());
+        return out;
+    }();
     return frames;
 }
 

@@ -53,8 +53,7 @@ namespace {
 // browser's host fetches part of it while this screen shows.
 float arrivedPercent() {
     platform::Host* host = platform::Host::get();
-    const float share = host ? host->dataArrived() : 1.0f;
-    return share >= 1.0f ? 100.0f : std::clamp(share, 0.0f, 1.0f) * 100.0f;
+    return std::clamp(host ? host->dataArrived() : 1.0f, 0.0f, 1.0f) * 100.0f;
 }
 
 }  // namespace

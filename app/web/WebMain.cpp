@@ -1,9 +1,9 @@
 // The lumora program in a browser tab. The page's script (page.js) has, before main
 // runs, mounted the persisted save folder and loaded it from IndexedDB, and written the
 // site's config.json (if any) as a settings file. The first package holds what the
-// splash and loading screens need; the rest is fetched after the first frame. main sets the game up
-// as the desktop program does, hands the frame step to the browser and returns; the game then lives
-// as long as the page.
+// splash and loading screens need; the rest is fetched after the first frame. main sets
+// the game up as the desktop program does, hands the frame step to the browser and
+// returns; the game then lives as long as the page.
 #include <emscripten.h>
 #include <sys/stat.h>
 

@@ -25,11 +25,11 @@ class NullRenderer;
 // is a DeferredTexture of the size the header gives, whose pixels are decoded with
 // Image::load and uploaded by the first draw that rasterises it (never, in a headless run
 // without screenshots). A file whose header cannot be read is decoded at once, which
-// reports what is wrong with it. With a
-// background decoder set, a sprite that is given a deferred texture (a screen being
-// built) has its pixels decoded on the worker thread (prefetch), so that its first draw
-// waits for less or only uploads them. Pages no screen has drawn for a while give back
-// their memory once the resident ones exceed a budget (releaseUndrawn).
+// reports what is wrong with it. With a background decoder set, a sprite that is given
+// a deferred texture (a screen being built) has its pixels decoded on the worker thread
+// (prefetch), so that its first draw waits for less or only uploads them. Pages no
+// screen has drawn for a while give back their memory once the resident ones exceed a
+// budget (releaseUndrawn).
 //
 // Textures belong to the renderer they were made with. The cache notes that renderer
 // and starts over when the director's renderer changes (generation() then moves on),
