@@ -2,6 +2,9 @@
 // folder, the settings from config.json, page life, the host's calls, the text input
 // over edit boxes and the canvas fitted to the screen. The C++ side calls in through
 // Module.lumoraHost, Module.lumoraSave and Module.lumoraText.
+// No shorthand properties or destructuring: with them, the packaged emscripten's JS
+// minifier, which this file goes through, gave a page that failed on "index is not
+// defined".
 /* global Module, FS, IDBFS, addRunDependency, removeRunDependency, ccall */
 
 Module.lumoraNotice = Module.lumoraNotice || function (text) {
@@ -126,27 +129,28 @@ Module.lumoraRest = {
     });
     return next();
   },
-  // The package's whole length, from its index when the first chunk holds it (0 if not).
-  sizeOf(chunk) {
-    if (chunk.length < 4) return 0;
-    const length = chunk[0] | (chunk[1] << 8) | (chunk[2] << 16) | (chunk[3] << 24);
-    if (4 + length > chunk.length) return 0;
+  // The package's index and where its files' bytes begin, or null while bytes does not
+  // hold the whole index or it is not a JSON object.
+  header(bytes) {
+    if (bytes.length < 4) return null;
+    const length = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (bytes[3] << 24);
+    if (4 + length > bytes.length) return null;
     try {
-      return 4 + length + JSON.parse(new TextDecoder().decode(chunk.subarray(4, 4 + length))).size;
+      const index = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
+      return index && typeof index === 'object' ? { base: 4 + length, index: index } : null;
     } catch (e) {
-      return 0;
+      return null;
     }
   },
+  // The package's whole length, from its index when the first chunk holds it (0 if not).
+  sizeOf(chunk) {
+    const head = this.header(chunk);
+    return head ? head.base + head.index.size : 0;
+  },
   unpack(bytes) {
-    if (bytes.length < 4) throw new Error('lumora-rest.data: too short');
-    const length = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (bytes[3] << 24);
-    let index;
-    try {
-      index = JSON.parse(new TextDecoder().decode(bytes.subarray(4, 4 + length)));
-    } catch (e) {
-      throw new Error('lumora-rest.data: the index is not JSON');
-    }
-    const base = 4 + length;
+    const head = this.header(bytes);
+    if (!head) throw new Error('lumora-rest.data: its index is cut short or not a JSON object');
+    const base = head.base, index = head.index;
     if (!Array.isArray(index.files) || base + index.size !== bytes.length)
       throw new Error('lumora-rest.data: ' + bytes.length + ' bytes, the index says ' + (base + index.size));
     // Every entry is checked before any file is written: a bad package leaves none.

@@ -1,8 +1,8 @@
-// The site's service worker: after the first visit the game starts offline. The site
-// but the music is cached at install (the page sets the worker up once the game's data
-// is all in) under a name that carries the build's version; music is cached when first
-// fetched. A new build installs beside the old one and takes over at the next start (the
-// old cache is deleted when it activates).
+// The site's service worker: after the first visit the game starts offline. All of the
+// site but the music is cached at install (the page sets the worker up once the game's
+// data is all in) under a name that carries the build's version; music is cached when
+// first fetched. A new build installs beside the old one and takes over at the next
+// start (the old cache is deleted when it activates).
 const VERSION = '@LUMORA_SITE_VERSION@';
 const CACHE = 'lumora-' + VERSION;
 const CORE = ['./', 'index.html', 'lumora.js', 'lumora.wasm', 'lumora-data.js', 'lumora.data',

@@ -219,86 +219,15 @@ void bleedColours(engine::Image& page, const Rect& r) {
     }
 }
 
-void packGroup(const std::vector<InputFrame>& frames, const std::vector<Item>& items,
-               const std::string& group, const Options& options, Layout& out);
-
-}  // namespace
-
-bool isFullyTransparent(const engine::Image& image) {
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (alphaAt(image, x, y) != 0)
-                return false;
-    return true;
+// The empty pixels kept around each frame: its extruded edge and half the padding.
+int frameBorder(const Options& options) {
+    return options.extrude + (options.padding + 1) / 2;
 }
 
-Rect visibleBounds(const engine::Image& image) {
-    int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            if (alphaAt(image, x, y) == 0)
-                continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
-        }
-    }
-    if (maxX < 0)
-        return {0, 0, 1, 1};
-    return {minX, minY, maxX - minX + 1, maxY - minY + 1};
-}
-
-bool pack(const std::vector<InputFrame>& frames, const Options& options, Layout& out,
-          std::string& error) {
-    out = Layout();
-    const int border = options.extrude + (options.padding + 1) / 2;  // around each frame
-    std::vector<Item> items;
-    std::map<std::string, std::size_t> seen;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const InputFrame& f = frames[i];
-        if (f.image.empty()) {
-            error = f.source + ": frame " + f.name + ": the picture is empty";
-            return false;
-        }
-        if (auto [it, fresh] = seen.emplace(f.name, i); !fresh) {
-            error =
-                f.source + ": frame " + f.name + " is also given by " + frames[it->second].source;
-            return false;
-        }
-        Item item;
-        item.frame = i;
-        item.trim = visibleBounds(f.image);
-        item.boxW = item.trim.w + 2 * border;
-        item.boxH = item.trim.h + 2 * border;
-        if (item.boxW > options.maxPageSide || item.boxH > options.maxPageSide) {
-            error = f.source + ": frame " + f.name + " (" + std::to_string(item.trim.w) + " x " +
-                    std::to_string(item.trim.h) + " visible pixels) does not fit on a page of " +
-                    std::to_string(options.maxPageSide) + " x " +
-                    std::to_string(options.maxPageSide) + " with its border";
-            return false;
-        }
-        items.push_back(item);
-    }
-
-    // The groups in the order of their first frame, each packed on pages of its own.
-    std::vector<std::string> groups;
-    for (const InputFrame& f : frames) {
-        if (std::find(groups.begin(), groups.end(), f.group) == groups.end())
-            groups.push_back(f.group);
-    }
-    for (const std::string& group : groups)
-        packGroup(frames, items, group, options, out);
-    std::sort(out.frames.begin(), out.frames.end(),
-              [](const Placement& a, const Placement& b) { return a.name < b.name; });
-    return true;
-}
-
-namespace {
-
+// Packs the items of one group onto pages of their own, appended to out.
 void packGroup(const std::vector<InputFrame>& frames, const std::vector<Item>& items,
                const std::string& group, const Options& options, Layout& out) {
-    const int border = options.extrude + (options.padding + 1) / 2;  // around each frame
+    const int border = frameBorder(options);
     // Large items first (by height, then width), names breaking ties: a fixed order.
     std::vector<std::size_t> remaining;
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -354,6 +283,76 @@ void packGroup(const std::vector<InputFrame>& frames, const std::vector<Item>& i
 }
 
 }  // namespace
+
+bool isFullyTransparent(const engine::Image& image) {
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x)
+            if (alphaAt(image, x, y) != 0)
+                return false;
+    return true;
+}
+
+Rect visibleBounds(const engine::Image& image) {
+    int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (alphaAt(image, x, y) == 0)
+                continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    if (maxX < 0)
+        return {0, 0, 1, 1};
+    return {minX, minY, maxX - minX + 1, maxY - minY + 1};
+}
+
+bool pack(const std::vector<InputFrame>& frames, const Options& options, Layout& out,
+          std::string& error) {
+    out = Layout();
+    const int border = frameBorder(options);
+    std::vector<Item> items;
+    std::map<std::string, std::size_t> seen;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const InputFrame& f = frames[i];
+        if (f.image.empty()) {
+            error = f.source + ": frame " + f.name + ": the picture is empty";
+            return false;
+        }
+        if (auto [it, fresh] = seen.emplace(f.name, i); !fresh) {
+            error =
+                f.source + ": frame " + f.name + " is also given by " + frames[it->second].source;
+            return false;
+        }
+        Item item;
+        item.frame = i;
+        item.trim = visibleBounds(f.image);
+        item.boxW = item.trim.w + 2 * border;
+        item.boxH = item.trim.h + 2 * border;
+        if (item.boxW > options.maxPageSide || item.boxH > options.maxPageSide) {
+            error = f.source + ": frame " + f.name + " (" + std::to_string(item.trim.w) + " x " +
+                    std::to_string(item.trim.h) + " visible pixels) does not fit on a page of " +
+                    std::to_string(options.maxPageSide) + " x " +
+                    std::to_string(options.maxPageSide) + " with its border";
+            return false;
+        }
+        items.push_back(item);
+    }
+
+    // The groups in the order of their first frame, each packed on pages of its own.
+    std::vector<std::string> groups;
+    for (const InputFrame& f : frames) {
+        if (std::find(groups.begin(), groups.end(), f.group) == groups.end())
+            groups.push_back(f.group);
+    }
+    for (const std::string& group : groups)
+        packGroup(frames, items, group, options, out);
+    std::sort(out.frames.begin(), out.frames.end(),
+              [](const Placement& a, const Placement& b) { return a.name < b.name; });
+    return true;
+}
 
 std::vector<engine::Image> renderPages(const std::vector<InputFrame>& frames, const Layout& layout,
                                        const Options& options) {
