@@ -38,6 +38,11 @@ const TmeetList* Book::specialGroup(int f, int group) const {
     return fo != nullptr ? item(fo->specialGroups, group) : nullptr;
 }
 
+const Tmeet* Book::specialTmeet(int f, int group, int index) const {
+    const TmeetList* list = specialGroup(f, group);
+    return list != nullptr ? item(*list, index) : nullptr;
+}
+
 const TmeetList* Book::detailThread(int f, int thread) const {
     const Follower* fo = follower(f);
     return fo != nullptr ? item(fo->detailThreads, thread) : nullptr;
@@ -78,7 +83,7 @@ RecordRef Book::record(int classId, int n, int b, int i) const {
             return {c != nullptr ? &c->sent : nullptr, pathOf("branch", {n - 1, b, i})};
         }
         case record::kClassSpecialTmeet:
-            return {in(specialGroup(n, b), i), pathOf("special_tmeet", {n - 1, b, i})};
+            return {specialTmeet(n, b, i), pathOf("special_tmeet", {n - 1, b, i})};
         case record::kClassEndTmeet:
             return {fo != nullptr && fo->endTmeets ? item(*fo->endTmeets, i) : nullptr,
                     pathOf("end_tmeet", {n - 1, i})};

@@ -115,6 +115,7 @@ struct Book {
     // The choice set offered after answer `reply`.
     Offer setAfter(int follower, int reply) const;
     const TmeetList* specialGroup(int follower, int group) const;
+    const Tmeet* specialTmeet(int follower, int group, int index) const;
     const TmeetList* detailThread(int follower, int thread) const;
     const TmeetList* tmeetGroup(int follower, int group) const;
     const TmeetList* mobTmeetList(int mob) const;

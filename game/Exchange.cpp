@@ -241,9 +241,8 @@ bool isLumora(const engine::KeyValueStore& store, const book::Book& book,
         case record::kClassDetailTmeet:
             return true;
         case record::kClassSpecialTmeet: {
-            const book::TmeetList* group = book.specialGroup(chara, record::getBranchId(entry));
             const book::Tmeet* tmeet =
-                group != nullptr ? book::item(*group, record::getTmeetIndex(entry)) : nullptr;
+                book.specialTmeet(chara, record::getBranchId(entry), record::getTmeetIndex(entry));
             return tmeet == nullptr || !tmeet->mobId;
         }
         default:

@@ -41,8 +41,7 @@ void TmDetailScene::addThreadRows() {
     const int b = record::getBranchId(selected);
     const int i = record::getTmeetIndex(selected);
 
-    const book::TmeetList* group = book->specialGroup(f, b);
-    const book::Tmeet* tmeet = group != nullptr ? book::item(*group, i) : nullptr;
+    const book::Tmeet* tmeet = book->specialTmeet(f, b, i);
     if (tmeet == nullptr) {
         engine::logError(kTag, "the book has no special_tmeet[%d][%d][%d] for the entry \"%s\"",
                          f - 1, b, i, selected.c_str());
