@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/base/Log.h"
 #include "game/GameManager.h"
 #include "game/SaveKeys.h"
 #include "tests/headless/ConversationScript.h"
@@ -164,29 +165,23 @@ void StoryPlayer::visitTabs(int follower) {
         book_.firstTmeetLine(follower), "follower " + std::to_string(follower) + "'s first tmeet");
     const std::size_t open = text.rfind('[');
     const std::string index = open == std::string::npos ? "" : text.substr(open);
-    (*this)("tap icon" + index + "/iconButton");
-    waitScreen(ScreenId::Home, 5);
-    (*this)("advance 1");
-    (*this)("tap btnTalk");
-    waitScreen(ScreenId::Talk, 5);
-    (*this)("advance 1");
-    (*this)("tap btnNews");
-    waitScreen(ScreenId::News, 5);
-    (*this)("advance 1");
+    tapTo("tap icon" + index + "/iconButton", ScreenId::Home);
+    tapTo("tap btnTalk", ScreenId::Talk);
+    tapTo("tap btnNews", ScreenId::News);
     // The newest article, when a flaming has made one.
     if (attempt("tap-text 【")["ok"].get<bool>()) {
         waitScreen(ScreenId::NewsDetail, 5);
         (*this)("advance 1");
-        (*this)(std::string("tap ") + nodes::kHeaderBack);
-        waitScreen(ScreenId::News, 5);
-        (*this)("advance 1");
+        tapTo(std::string("tap ") + nodes::kHeaderBack, ScreenId::News);
     }
-    (*this)("tap btnMypage");
-    waitScreen(ScreenId::MyPage, 5);
-    (*this)("advance 1");
-    (*this)("tap btnTimeline");
-    waitScreen(ScreenId::TimeLine, 5);
-    (*this)("advance 0.5");
+    tapTo("tap btnMypage", ScreenId::MyPage);
+    tapTo("tap btnTimeline", ScreenId::TimeLine, 0.5);
+}
+
+void StoryPlayer::tapTo(const std::string& command, int screen, double settle) {
+    (*this)(command);
+    waitScreen(screen, 5);
+    (*this)("advance " + engine::formatString("%g", settle));
 }
 
 void StoryPlayer::play(const Plan& plan, bool barOpen) {

@@ -106,6 +106,9 @@ class StoryPlayer {
     // Wheels the timeline until a visible label holding line is well inside the list
     // and returns its path; throws (naming who) when there is none.
     std::string scrollIntoView(const std::string& line, const std::string& who);
+    // Sends command ("tap btnTalk"), waits for screen and lets it settle for `settle`
+    // seconds of game time.
+    void tapTo(const std::string& command, int screen, double settle = 1);
 
     Send send_;
     const StoryBook& book_;
